@@ -1,0 +1,22 @@
+// The one way a failed platform result becomes an exception inside the component.
+#pragma once
+
+#include <string_view>
+
+#include "tessalind/abi/com.h"
+
+namespace tessalind::runtime {
+
+// Throws the Platform exception that matches hr (a failed HRESULT), with an optional message.
+[[noreturn]] void RaiseFromHResult(HRESULT hr, std::u16string_view message = {});
+
+// Raises hr when it is a failure; success codes (S_FALSE included) pass.
+inline void check(HRESULT hr, std::u16string_view message = {}) {
+  if (FAILED(hr)) RaiseFromHResult(hr, message);
+}
+
+// A member whose platform service this build does not have yet: E_NOTIMPL, with a
+// message that names the member and the service.
+[[noreturn]] void service_pending(std::u16string_view member, std::u16string_view service);
+
+}  // namespace tessalind::runtime

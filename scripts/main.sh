@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and installs the libraries, then builds the sample client against the installed
+# tree alone (as any client would) and runs it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-dependencies.sh
+
+prefix=$PWD/build/install
+cmake -S . -B build/main -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALIND_BUILD_TESTS=OFF -DTESSALIND_BUILD_SAMPLES=OFF
+cmake --build build/main --parallel "$(nproc)"
+cmake --install build/main --prefix "$prefix"
+
+cmake -S samples/tour -B build/tour -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
+cmake --build build/tour
+build/tour/tessalind-tour "$@"
