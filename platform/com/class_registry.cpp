@@ -41,7 +41,8 @@ class ClassTable {
     ComPtr<IClassFactory> factory;
   };
   Row* find_row(const CLSID& clsid) {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.clsid == clsid; });
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.clsid == clsid; });
     return found == rows_.end() ? nullptr : &*found;
   }
 

@@ -97,14 +97,16 @@ class RestrictedErrorInfo final : public ComObject<RestrictedErrorInfo, IRestric
 std::u16string standard_error_text(HRESULT error) {
   for (const ErrorName& known : error_names)
     if (known.error == error)
-      return std::u16string(known.name) + u" (" + hex_text(error) + u"): " + std::u16string(known.description);
+      return std::u16string(known.name) + u" (" + hex_text(error) + u"): " +
+             std::u16string(known.description);
   return u"HRESULT " + hex_text(error);
 }
 
 bool record_error(HRESULT error, std::u16string_view message) {
   if (SUCCEEDED(error)) return false;
   message = message.substr(0, std::min(message.find(u'\0'), max_message_length));
-  recorded_error = RecordedError{error, message.empty() ? standard_error_text(error) : std::u16string(message)};
+  recorded_error =
+      RecordedError{error, message.empty() ? standard_error_text(error) : std::u16string(message)};
   return true;
 }
 

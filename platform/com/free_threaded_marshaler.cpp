@@ -167,7 +167,9 @@ class FreeThreadedMarshaler final : public ComObject<FreeThreadedMarshaler, IUnk
  public:
   explicit FreeThreadedMarshaler(IUnknown* outer) : marshal_(outer) {}
 
-  void* query_extra(REFIID riid) { return riid == IMarshal::iid ? static_cast<IMarshal*>(&marshal_) : nullptr; }
+  void* query_extra(REFIID riid) {
+    return riid == IMarshal::iid ? static_cast<IMarshal*>(&marshal_) : nullptr;
+  }
 
  private:
   DelegatingMarshal marshal_;

@@ -19,7 +19,8 @@ struct StringHeader {
   const char16_t* chars;
 };
 constexpr std::uint32_t string_reference_flag = 1;
-static_assert(sizeof(StringHeader) <= sizeof(HSTRING_HEADER) && alignof(StringHeader) <= alignof(HSTRING_HEADER));
+static_assert(sizeof(StringHeader) <= sizeof(HSTRING_HEADER) &&
+              alignof(StringHeader) <= alignof(HSTRING_HEADER));
 
 struct CountedString {
   StringHeader header;  // first, so a handle converts back to its block
@@ -78,8 +79,9 @@ HRESULT WindowsCreateString(const char16_t* source, std::uint32_t length, HSTRIN
 
 HRESULT WindowsCreateStringReference(const char16_t* source, std::uint32_t length, HSTRING_HEADER* header,
                                      HSTRING* string) {
-  if (!string || !header) return E_INVALIDARG;
+  if (!string) return E_INVALIDARG;
   *string = nullptr;
+  if (!header) return E_INVALIDARG;
   if (length == 0) return S_OK;
   if (!source) return E_POINTER;
   if (source[length] != u'\0') return E_INVALIDARG;
@@ -111,7 +113,9 @@ const char16_t* WindowsGetStringRawBuffer(HSTRING string, std::uint32_t* length)
   return string ? text.data() : u"";
 }
 
-std::uint32_t WindowsGetStringLen(HSTRING string) { return static_cast<std::uint32_t>(view_of(string).size()); }
+std::uint32_t WindowsGetStringLen(HSTRING string) {
+  return static_cast<std::uint32_t>(view_of(string).size());
+}
 
 BOOL WindowsIsStringEmpty(HSTRING string) { return view_of(string).empty() ? 1 : 0; }
 

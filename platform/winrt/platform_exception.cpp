@@ -12,7 +12,7 @@ Exception::~Exception() = default;
 
 // Each type's constructor and its destructor, the key function that places the type's
 // vtable and type information in this library alone.
-#define TESSALIND_DEFINE_PLATFORM_EXCEPTION(Name)                   \
+#define TESSALIND_DEFINE_PLATFORM_EXCEPTION(Name)                       \
   Name::Name(std::u16string_view message) : Exception(code, message) {} \
   Name::~Name() = default;
 

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CreateCase{"LengthTooLargeToAllocate", u"x", 0xFFFFFFFFu, E_OUTOFMEMORY, true}),
     [](const testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
 
-TEST(WindowsCreateString, NullOutIsInvalidArg) { EXPECT_EQ(WindowsCreateString(u"a", 1, nullptr), E_INVALIDARG); }
+TEST(WindowsCreateString, NullOutIsInvalidArg) {
+  EXPECT_EQ(WindowsCreateString(u"a", 1, nullptr), E_INVALIDARG);
+}
 
 TEST(WindowsCreateStringReference, UsesTheCallersCharactersAndHeader) {
   static const char16_t text[] = u"reference";
@@ -72,7 +74,8 @@ TEST(WindowsCreateStringReference, UsesTheCallersCharactersAndHeader) {
   EXPECT_EQ(view(s).data(), text) << "no copy of the characters";
   const auto handle = reinterpret_cast<std::uintptr_t>(s);
   const auto header_begin = reinterpret_cast<std::uintptr_t>(&header);
-  EXPECT_TRUE(handle >= header_begin && handle < header_begin + sizeof(header)) << "the handle lives in the header";
+  EXPECT_TRUE(handle >= header_begin && handle < header_begin + sizeof(header))
+      << "the handle lives in the header";
   EXPECT_EQ(WindowsDeleteString(s), S_OK);
   EXPECT_EQ(view(s), u"reference"sv) << "deleting a reference does nothing";
 }
@@ -91,7 +94,8 @@ TEST_P(WindowsCreateStringReferenceCases, FailsOrGivesNullAsDocumented) {
   const ReferenceCase& c = GetParam();
   HSTRING_HEADER header;
   HSTRING s = sentinel();
-  EXPECT_EQ(WindowsCreateStringReference(c.source, c.length, c.with_header ? &header : nullptr, &s), c.expected);
+  EXPECT_EQ(WindowsCreateStringReference(c.source, c.length, c.with_header ? &header : nullptr, &s),
+            c.expected);
   EXPECT_EQ(s, nullptr);
 }
 
@@ -212,7 +216,8 @@ TEST_P(WindowsCompareStringOrdinalCases, OrdersByCodeUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowsCompareStringOrdinalCases,
-    testing::Values(CompareCase{"BothNull", u""sv, u""sv, 0}, CompareCase{"NullBeforeText", u""sv, u"a"sv, -1},
+    testing::Values(CompareCase{"BothNull", u""sv, u""sv, 0},
+                    CompareCase{"NullBeforeText", u""sv, u"a"sv, -1},
                     CompareCase{"Equal", u"same"sv, u"same"sv, 0},
                     CompareCase{"DifferInLastUnit", u"abc"sv, u"abd"sv, -1},
                     CompareCase{"ShorterPrefixFirst", u"ab"sv, u"abc"sv, -1},
