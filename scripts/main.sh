@@ -12,4 +12,9 @@ cmake --install build/main --prefix "$prefix"
 
 cmake -S samples/tour -B build/tour -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build build/tour
+
+# The same client through pkg-config alone.
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig g++ -std=c++20 -O2 samples/tour/tour.cpp -o build/tour/tessalind-tour-pkgconfig \
+  $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs quorvantel-tessalind-winrt)
+
 build/tour/tessalind-tour "$@"

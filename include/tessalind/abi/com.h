@@ -156,7 +156,13 @@ struct IRestrictedErrorInfo : IUnknown {
 extern "C" {
 TESSALIND_EXPORT void* CoTaskMemAlloc(std::size_t size);
 TESSALIND_EXPORT void CoTaskMemFree(void* memory);
+// The inner object an agile object aggregates (outer must not be null). The outer keeps
+// the returned IUnknown, which owns the inner, and passes IMarshal queries to it; marshal
+// data is in-process only (MSHLFLAGS_NORMAL or MSHLFLAGS_TABLESTRONG).
 TESSALIND_EXPORT HRESULT CoCreateFreeThreadedMarshaler(IUnknown* outer, IUnknown** marshaler);
+// Creates a registered in-process class and answers every entry of results (hr and
+// pItf): S_OK when all are answered, CO_S_NOTALLINTERFACES when some, E_NOINTERFACE
+// when none. No aggregation; reserved must be null.
 TESSALIND_EXPORT HRESULT CoCreateInstanceFromApp(REFCLSID clsid, IUnknown* outer, std::uint32_t context,
                                                  void* reserved, std::uint32_t count, MULTI_QI* results);
 
