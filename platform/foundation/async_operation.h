@@ -121,8 +121,8 @@ class OperationMembers<Derived, wf::IAsyncOperationWithProgress<TResult, TProgre
 template <typename Operation, std::u16string_view const& name>
 class FinishedOperation final
     : public InspectableObject<FinishedOperation<Operation, name>,
-                               OperationMembers<FinishedOperation<Operation, name>, Operation>, wf::IAsyncInfo,
-                               IAgileObject> {
+                               OperationMembers<FinishedOperation<Operation, name>, Operation>,
+                               wf::IAsyncInfo, IAgileObject> {
   using Result = typename operation_traits<Operation>::result;
   using Kept = typename kept_result<Result>::type;
   using CompletedHandler = completed_handler_t<Operation>;
@@ -233,7 +233,8 @@ HRESULT make_completed_operation(Result result, Operation** operation) {
 // A finished operation in error: its status is Error and GetResults returns error.
 template <typename FinishedOp, typename Operation>
 HRESULT make_failed_operation(HRESULT error, Operation** operation) {
-  return make_and_query<FinishedOp>(Operation::iid, reinterpret_cast<void**>(operation), operation_error{error});
+  return make_and_query<FinishedOp>(Operation::iid, reinterpret_cast<void**>(operation),
+                                    operation_error{error});
 }
 
 }  // namespace tessalind::platform

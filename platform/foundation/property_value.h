@@ -72,7 +72,9 @@ struct box_element {
 template <>
 struct box_element<HSTRING> {
   using type = HString;
-  static HRESULT copy_out(const HString& kept, HSTRING* out) { return WindowsDuplicateString(kept.get(), out); }
+  static HRESULT copy_out(const HString& kept, HSTRING* out) {
+    return WindowsDuplicateString(kept.get(), out);
+  }
 };
 
 // IPropertyValue written once: each getter asks Derived for the logical type it names.
@@ -178,7 +180,9 @@ class ReferenceGetter;
 template <typename Derived, typename T>
 class ReferenceGetter<Derived, T, false> : public wf::IReference<T> {
  public:
-  HRESULT get_Value(abi_t<T>* value) override { return static_cast<Derived&>(*this).template scalar<T>(value); }
+  HRESULT get_Value(abi_t<T>* value) override {
+    return static_cast<Derived&>(*this).template scalar<T>(value);
+  }
 
  protected:
   ~ReferenceGetter() = default;
@@ -196,14 +200,15 @@ class ReferenceGetter<Derived, T, true> : public wf::IReferenceArray<T> {
 
 template <typename T, bool is_array>
 class PropertyValueBox final
-    : public InspectableObject<PropertyValueBox<T, is_array>, ReferenceGetter<PropertyValueBox<T, is_array>, T, is_array>,
+    : public InspectableObject<PropertyValueBox<T, is_array>,
+                               ReferenceGetter<PropertyValueBox<T, is_array>, T, is_array>,
                                PropertyValueGetters<PropertyValueBox<T, is_array>>, IAgileObject> {
   using Element = typename box_element<T>::type;
   using Kept = std::conditional_t<is_array, std::vector<Element>, Element>;
 
  public:
   static constexpr std::u16string_view class_name =
-      instance_name<is_array ? name_parts::reference_array : name_parts::reference, T>;
+      instance_name<(is_array ? name_parts::reference_array : name_parts::reference), T>;
   static constexpr wf::PropertyType property_type =
       is_array ? array_property_type(scalar_property_type<T>) : scalar_property_type<T>;
   static constexpr boolean is_numeric_scalar = !is_array && numeric_value<T>;
@@ -260,7 +265,8 @@ HRESULT box_scalar(abi_t<T> value, IInspectable** box) {
     return make_and_query<PropertyValueBox<T, false>>(IInspectable::iid, reinterpret_cast<void**>(box),
                                                       HString::attach(copy));
   } else {
-    return make_and_query<PropertyValueBox<T, false>>(IInspectable::iid, reinterpret_cast<void**>(box), value);
+    return make_and_query<PropertyValueBox<T, false>>(IInspectable::iid, reinterpret_cast<void**>(box),
+                                                      value);
   }
 }
 

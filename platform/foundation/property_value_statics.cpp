@@ -13,8 +13,8 @@ HRESULT not_boxed(std::u16string_view what) {
   return E_NOTIMPL;
 }
 
-class PropertyValueFactory final
-    : public InspectableObject<PropertyValueFactory, IActivationFactory, wf::IPropertyValueStatics, IAgileObject> {
+class PropertyValueFactory final : public InspectableObject<PropertyValueFactory, IActivationFactory,
+                                                            wf::IPropertyValueStatics, IAgileObject> {
  public:
   static constexpr std::u16string_view class_name = u"Windows.Foundation.PropertyValue";
 
@@ -28,16 +28,24 @@ class PropertyValueFactory final
     if (value) *value = nullptr;
     return not_boxed(u"PropertyValue.CreateEmpty: empty boxes are not made by this platform");
   }
-  HRESULT CreateUInt8(std::uint8_t v, IInspectable** value) override { return box_scalar<std::uint8_t>(v, value); }
-  HRESULT CreateInt16(std::int16_t v, IInspectable** value) override { return box_scalar<std::int16_t>(v, value); }
+  HRESULT CreateUInt8(std::uint8_t v, IInspectable** value) override {
+    return box_scalar<std::uint8_t>(v, value);
+  }
+  HRESULT CreateInt16(std::int16_t v, IInspectable** value) override {
+    return box_scalar<std::int16_t>(v, value);
+  }
   HRESULT CreateUInt16(std::uint16_t v, IInspectable** value) override {
     return box_scalar<std::uint16_t>(v, value);
   }
-  HRESULT CreateInt32(std::int32_t v, IInspectable** value) override { return box_scalar<std::int32_t>(v, value); }
+  HRESULT CreateInt32(std::int32_t v, IInspectable** value) override {
+    return box_scalar<std::int32_t>(v, value);
+  }
   HRESULT CreateUInt32(std::uint32_t v, IInspectable** value) override {
     return box_scalar<std::uint32_t>(v, value);
   }
-  HRESULT CreateInt64(std::int64_t v, IInspectable** value) override { return box_scalar<std::int64_t>(v, value); }
+  HRESULT CreateInt64(std::int64_t v, IInspectable** value) override {
+    return box_scalar<std::int64_t>(v, value);
+  }
   HRESULT CreateUInt64(std::uint64_t v, IInspectable** value) override {
     return box_scalar<std::uint64_t>(v, value);
   }
@@ -133,9 +141,10 @@ HRESULT get_property_value_factory(REFIID iid, void** factory) {
 
 }  // namespace tessalind::platform
 
-extern "C" TESSALIND_EXPORT HRESULT TessalindBoxColor(ABI::Windows::UI::Color color,
-                                                      ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>** box) {
+extern "C" TESSALIND_EXPORT HRESULT TessalindBoxColor(
+    ABI::Windows::UI::Color color, ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>** box) {
   using tessalind::platform::PropertyValueBox;
   return tessalind::platform::make_and_query<PropertyValueBox<ABI::Windows::UI::Color, false>>(
-      ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>::iid, reinterpret_cast<void**>(box), color);
+      ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>::iid, reinterpret_cast<void**>(box),
+      color);
 }

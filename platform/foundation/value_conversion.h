@@ -14,11 +14,10 @@ namespace tessalind::platform {
 
 // The types whose boxes answer the numeric getters of each other (not Boolean, not Char16).
 template <typename T>
-concept numeric_value = std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t> ||
-                        std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::int32_t> ||
-                        std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
-                        std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float> ||
-                        std::is_same_v<T, double>;
+concept numeric_value =
+    std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t> ||
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
+    std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float> || std::is_same_v<T, double>;
 
 // Integers convert when in range; integers to floating point round to nearest; floating
 // point to an integer only when it is a whole number in range; double to float when it

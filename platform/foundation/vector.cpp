@@ -1,8 +1,9 @@
 // The exported maker of IVector<float>, for clients without a language projection.
 #include "platform/foundation/vector.h"
 
-extern "C" TESSALIND_EXPORT HRESULT TessalindCreateSingleVector(
-    std::uint32_t count, const float* values, ABI::Windows::Foundation::Collections::IVector<float>** vector) {
+extern "C" TESSALIND_EXPORT HRESULT
+TessalindCreateSingleVector(std::uint32_t count, const float* values,
+                            ABI::Windows::Foundation::Collections::IVector<float>** vector) {
   using namespace tessalind::platform;
   if (!vector) return E_POINTER;
   *vector = nullptr;

@@ -42,7 +42,8 @@ class VectorContent {
     *actual = 0;
     if (start > items_.size()) return E_BOUNDS;
     if (!items && capacity > 0) return E_POINTER;
-    const std::uint32_t count = std::min<std::uint32_t>(capacity, static_cast<std::uint32_t>(items_.size() - start));
+    const std::uint32_t count =
+        std::min<std::uint32_t>(capacity, static_cast<std::uint32_t>(items_.size() - start));
     std::copy_n(items_.begin() + start, count, items);
     *actual = count;
     return S_OK;
@@ -94,7 +95,8 @@ class VectorIterator final : public InspectableObject<VectorIterator<T>, wfc::II
 };
 
 template <typename T>
-class VectorView final : public InspectableObject<VectorView<T>, wfc::IVectorView<T>, wfc::IIterable<T>, IAgileObject> {
+class VectorView final
+    : public InspectableObject<VectorView<T>, wfc::IVectorView<T>, wfc::IIterable<T>, IAgileObject> {
  public:
   static constexpr std::u16string_view class_name = instance_name<name_parts::vector_view, T>;
 
@@ -111,11 +113,12 @@ class VectorView final : public InspectableObject<VectorView<T>, wfc::IVectorVie
     });
   }
   HRESULT IndexOf(T value, std::uint32_t* index, boolean* found) override {
-    return source_->read(version_, [&](const VectorContent<T>& c) { return c.index_of(value, index, found); });
+    return source_->read(version_,
+                         [&](const VectorContent<T>& c) { return c.index_of(value, index, found); });
   }
   HRESULT GetMany(std::uint32_t start, std::uint32_t capacity, T* items, std::uint32_t* actual) override {
-    return source_->read(version_,
-                         [&](const VectorContent<T>& c) { return c.get_many(start, capacity, items, actual); });
+    return source_->read(
+        version_, [&](const VectorContent<T>& c) { return c.get_many(start, capacity, items, actual); });
   }
   HRESULT First(wfc::IIterator<T>** first) override {
     if (!first) return E_POINTER;

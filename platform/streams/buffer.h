@@ -11,7 +11,8 @@ namespace tessalind::platform {
 
 namespace wss = ABI::Windows::Storage::Streams;
 
-class ByteBuffer final : public InspectableObject<ByteBuffer, wss::IBuffer, wss::IBufferByteAccess, IAgileObject> {
+class ByteBuffer final
+    : public InspectableObject<ByteBuffer, wss::IBuffer, wss::IBufferByteAccess, IAgileObject> {
  public:
   static constexpr std::u16string_view class_name = u"Windows.Storage.Streams.Buffer";
 
@@ -39,6 +40,5 @@ struct BufferBytes {
   std::uint32_t length = 0;
 };
 HRESULT buffer_bytes(wss::IBuffer* buffer, BufferBytes* view);
-
 
 }  // namespace tessalind::platform

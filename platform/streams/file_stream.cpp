@@ -62,7 +62,8 @@ class FileStorage {
   HRESULT read_at(std::uint64_t offset, std::uint8_t* bytes, std::uint32_t count, std::uint32_t* read) {
     *read = 0;
     while (*read < count && offset + *read <= largest_offset) {
-      const ssize_t got = ::pread(descriptor_, bytes + *read, count - *read, static_cast<off_t>(offset + *read));
+      const ssize_t got =
+          ::pread(descriptor_, bytes + *read, count - *read, static_cast<off_t>(offset + *read));
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return hresult_from_errno(errno);
       if (got == 0) break;
@@ -74,7 +75,8 @@ class FileStorage {
     if (offset > largest_offset - count) return E_INVALIDARG;
     std::uint32_t written = 0;
     while (written < count) {
-      const ssize_t put = ::pwrite(descriptor_, bytes + written, count - written, static_cast<off_t>(offset + written));
+      const ssize_t put =
+          ::pwrite(descriptor_, bytes + written, count - written, static_cast<off_t>(offset + written));
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return hresult_from_errno(errno);
       written += static_cast<std::uint32_t>(put);
@@ -167,8 +169,9 @@ HRESULT open_file_stream(const char16_t* path, std::uint32_t access_mode, REFIID
 }  // namespace
 }  // namespace tessalind::platform
 
-extern "C" TESSALIND_EXPORT HRESULT CreateRandomAccessStreamOnFile(const char16_t* path, std::uint32_t accessMode,
-                                                                   REFIID riid, void** stream) {
+extern "C" TESSALIND_EXPORT HRESULT CreateRandomAccessStreamOnFile(const char16_t* path,
+                                                                   std::uint32_t accessMode, REFIID riid,
+                                                                   void** stream) {
   if (!stream) return E_POINTER;
   *stream = nullptr;
   if (!path) return E_INVALIDARG;

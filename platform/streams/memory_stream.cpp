@@ -79,8 +79,8 @@ class MemoryStreamFactory final
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
-    return make_and_query<MemoryStream>(IInspectable::iid, reinterpret_cast<void**>(instance), std::move(storage),
-                                        0);
+    return make_and_query<MemoryStream>(IInspectable::iid, reinterpret_cast<void**>(instance),
+                                        std::move(storage), 0);
   }
 };
 

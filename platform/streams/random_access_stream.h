@@ -27,7 +27,8 @@ namespace wf = ABI::Windows::Foundation;
 namespace stream_operation_names {
 inline constexpr std::u16string_view read =
     u"Windows.Foundation.IAsyncOperationWithProgress`2<Windows.Storage.Streams.IBuffer, UInt32>";
-inline constexpr std::u16string_view write = u"Windows.Foundation.IAsyncOperationWithProgress`2<UInt32, UInt32>";
+inline constexpr std::u16string_view write =
+    u"Windows.Foundation.IAsyncOperationWithProgress`2<UInt32, UInt32>";
 inline constexpr std::u16string_view flush = u"Windows.Foundation.IAsyncOperation`1<Boolean>";
 }  // namespace stream_operation_names
 
@@ -50,9 +51,8 @@ class RandomAccessStream final
     return with_storage([&](Storage& storage) { return storage.size(value); });
   }
   HRESULT put_Size(std::uint64_t value) override {
-    return with_storage([&](Storage& storage) {
-      return storage.can_write() ? storage.resize(value) : E_ACCESSDENIED;
-    });
+    return with_storage(
+        [&](Storage& storage) { return storage.can_write() ? storage.resize(value) : E_ACCESSDENIED; });
   }
   HRESULT GetInputStreamAt(std::uint64_t position, wss::IInputStream** stream) override {
     return make_sibling(stream, position, &Storage::can_read);
@@ -75,9 +75,7 @@ class RandomAccessStream final
     });
   }
   // A new stream over the same bytes, at position 0.
-  HRESULT CloneStream(wss::IRandomAccessStream** stream) override {
-    return make_sibling(stream, 0, nullptr);
-  }
+  HRESULT CloneStream(wss::IRandomAccessStream** stream) override { return make_sibling(stream, 0, nullptr); }
   HRESULT get_CanRead(boolean* value) override {
     if (!value) return E_POINTER;
     return with_storage([&](Storage& storage) {
@@ -167,8 +165,8 @@ class RandomAccessStream final
         });
         FAILED(hr))
       return hr;
-    return make_and_query<RandomAccessStream>(Interface::iid, reinterpret_cast<void**>(stream), std::move(shared),
-                                              position);
+    return make_and_query<RandomAccessStream>(Interface::iid, reinterpret_cast<void**>(stream),
+                                              std::move(shared), position);
   }
 
   std::mutex lock_;

@@ -4,11 +4,18 @@
 
 #include <initializer_list>
 
+#include "platform/foundation/foundation_factories.h"
+#include "platform/streams/stream_factories.h"
+
 namespace tessalind::platform {
 namespace {
 
 // One row per class: {class name, its factory getter}.
-constexpr std::initializer_list<PlatformClassRow> platform_classes = {};
+constexpr std::initializer_list<PlatformClassRow> platform_classes = {
+    {u"Windows.Foundation.PropertyValue", &get_property_value_factory},
+    {u"Windows.Storage.Streams.Buffer", &get_buffer_factory},
+    {u"Windows.Storage.Streams.InMemoryRandomAccessStream", &get_memory_stream_factory},
+};
 
 }  // namespace
 

@@ -66,6 +66,11 @@ struct IRandomAccessStream : IInspectable {
 
 }  // namespace ABI::Windows::Storage::Streams
 
+// Results of the COM stream adapter beyond those of com.h.
+constexpr HRESULT STG_E_INVALIDPOINTER = make_hresult(0x80030009);
+constexpr HRESULT STG_E_MEDIUMFULL = make_hresult(0x80030070);
+constexpr HRESULT STG_E_INVALIDFLAG = make_hresult(0x800300FF);
+
 // The modes of CreateRandomAccessStreamOnFile.
 constexpr std::uint32_t TESSALIND_FILE_ACCESS_READ = 0;
 constexpr std::uint32_t TESSALIND_FILE_ACCESS_READ_WRITE = 1;
@@ -77,7 +82,10 @@ extern "C" {
 TESSALIND_EXPORT HRESULT CreateRandomAccessStreamOnFile(const char16_t* path, std::uint32_t accessMode,
                                                         REFIID riid, void** stream);
 // A COM IStream over randomAccessStream (any object answering IRandomAccessStream),
-// which it keeps a reference to.
+// which it keeps a reference to. Its seek pointer is the stream's Position; Read and
+// Write go through TessalindReadStream and TessalindWriteStream, Commit through
+// FlushAsync. A Read that reaches the end with fewer bytes than asked returns S_FALSE.
+// LockRegion and UnlockRegion are STG_E_INVALIDFUNCTION; Revert does nothing.
 TESSALIND_EXPORT HRESULT CreateStreamOverRandomAccessStream(IUnknown* randomAccessStream, REFIID riid,
                                                             void** stream);
 // Reads up to capacity bytes into buffer through ReadAsync and waits for the operation,
