@@ -62,8 +62,9 @@ BENCHMARK(BM_PlainVirtualGetter);
 
 void BM_FrameMatrixGetter(benchmark::State& state) {
   ComPtr<WinRT::__IMatrixPublicNonVirtuals> matrix;
-  factory_of(WinRT::RuntimeClass_Matrix).as<WinRT::__IMatrixFactory>()->CreateInstance1(2, 0, 0, 1, 0, 0,
-                                                                                        matrix.put());
+  factory_of(WinRT::RuntimeClass_Matrix)
+      .as<WinRT::__IMatrixFactory>()
+      ->CreateInstance1(2, 0, 0, 1, 0, 0, matrix.put());
   WinRT::__IMatrixPublicNonVirtuals* volatile getter = matrix.get();
   float value = 0;
   for (auto _ : state) {
@@ -81,8 +82,8 @@ void BM_ActivateAndReleaseGraphicBrush(benchmark::State& state) {
     factory->ActivateInstance(&brush);
     brush->Release();
   }
-  state.counters["allocations"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                     static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ActivateAndReleaseGraphicBrush);
 
@@ -114,7 +115,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters) counters[run.benchmark_name() + " " + name] = counter.value;
+      for (const auto& [name, counter] : run.counters)
+        counters[run.benchmark_name() + " " + name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -5,7 +5,7 @@ namespace tessalind::drawing {
 HRESULT Graphics2DFactory::CreateInstance1(std::int32_t, std::int32_t,
                                            __IGraphics2DPublicNonVirtuals** result) {
   return runtime::invoke_static(result, []() -> __IGraphics2DPublicNonVirtuals* {
-    runtime::service_pending(u"Graphics2D construction", u"device stack and 2D renderer");
+    runtime::service_pending(u"Graphics2D.CreateInstance1", u"device stack and 2D renderer");
   });
 }
 

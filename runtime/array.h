@@ -59,8 +59,11 @@ class Array {
     return a;
   }
 
-  // An owned copy of the first n elements of source, read with the element checks.
+  // An owned copy of the first n elements of source, read with the element checks. The
+  // last element is checked first, so a null or short source fails as the walk would
+  // before anything is allocated (a null source with a huge count allocates nothing).
   static Array copy_of(const Array& source, std::uint32_t n) {
+    if (n != 0) source.at(n - 1);
     Array a = allocate(n);
     for (std::uint32_t i = 0; i < n; ++i) a.items_[i] = source.at(i);
     return a;

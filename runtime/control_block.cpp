@@ -1,8 +1,12 @@
 #include "runtime/control_block.h"
 
-#include "runtime/raise_from_hresult.h"
+#include "runtime/module.h"
 
 namespace tessalind::runtime {
+
+ControlBlock::ControlBlock(IInspectable* object) : object_(object) { module::control_block_created(); }
+
+ControlBlock::~ControlBlock() { module::control_block_destroyed(); }
 
 HRESULT ControlBlock::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;

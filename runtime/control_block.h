@@ -10,7 +10,8 @@ namespace tessalind::runtime {
 
 class ControlBlock final : public IWeakReference {
  public:
-  explicit ControlBlock(IInspectable* object) : object_(object) {}
+  explicit ControlBlock(IInspectable* object);
+  ~ControlBlock();
 
   // IWeakReference: the block's own count, held by the object and by each weak reference.
   HRESULT QueryInterface(REFIID riid, void** object) override;

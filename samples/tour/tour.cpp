@@ -22,7 +22,8 @@ void fail(const char* what, HRESULT hr) {
 ComPtr<IActivationFactory> factory_of(std::u16string_view class_id) {
   ComPtr<IActivationFactory> factory;
   const HString name(class_id);
-  if (HRESULT hr = DllGetActivationFactory(name.get(), factory.put()); FAILED(hr)) fail("DllGetActivationFactory", hr);
+  if (HRESULT hr = DllGetActivationFactory(name.get(), factory.put()); FAILED(hr))
+    fail("DllGetActivationFactory", hr);
   return factory;
 }
 
@@ -45,7 +46,8 @@ void list_classes() {
 void matrices_and_brushes() {
   ComPtr<WinRT::__IMatrixPublicNonVirtuals> matrix;
   auto matrices = factory_of(WinRT::RuntimeClass_Matrix).as<WinRT::__IMatrixFactory>();
-  if (HRESULT hr = matrices->CreateInstance1(2, 0, 0, 3, 10, 18, matrix.put()); FAILED(hr)) fail("Matrix", hr);
+  if (HRESULT hr = matrices->CreateInstance1(2, 0, 0, 3, 10, 18, matrix.put()); FAILED(hr))
+    fail("Matrix", hr);
   float m11 = 0, m22 = 0, dx = 0, dy = 0;
   matrix->get_M11(&m11);
   matrix->get_M22(&m22);
@@ -55,12 +57,14 @@ void matrices_and_brushes() {
 
   ComPtr<WinRT::__IGraphicBrushPublicNonVirtuals> brush;
   auto brushes = factory_of(WinRT::RuntimeClass_GraphicBrush).as<WinRT::__IGraphicBrushFactory>();
-  if (HRESULT hr = brushes->CreateInstance2({128, 0, 0, 255}, 0.25f, brush.put()); FAILED(hr)) fail("GraphicBrush", hr);
+  if (HRESULT hr = brushes->CreateInstance2({128, 0, 0, 255}, 0.25f, brush.put()); FAILED(hr))
+    fail("GraphicBrush", hr);
   ABI::Windows::UI::Color color{};
   float opacity = 0;
   brush->get_Color(&color);
   brush->get_Opacity(&opacity);
-  std::printf("GraphicBrush colour A%u R%u G%u B%u, opacity %g\n", color.A, color.R, color.G, color.B, opacity);
+  std::printf("GraphicBrush colour A%u R%u G%u B%u, opacity %g\n", color.A, color.R, color.G, color.B,
+              opacity);
   brush.as<ABI::Windows::Foundation::IClosable>()->Close();
   if (brush->get_Opacity(&opacity) == RO_E_CLOSED) std::printf("after Close the brush answers RO_E_CLOSED\n");
 }
@@ -89,7 +93,8 @@ void text_format() {
   auto formats = factory_of(WinRT::RuntimeClass_TextFormat).as<WinRT::__ITextFormatFactory>();
   ComPtr<WinRT::__ITextFormatPublicNonVirtuals> format;
   const HString family(u"DejaVu Sans");
-  if (HRESULT hr = formats->CreateInstance1(family.get(), 20, 2, 700, format.put()); FAILED(hr)) fail("TextFormat", hr);
+  if (HRESULT hr = formats->CreateInstance1(family.get(), 20, 2, 700, format.put()); FAILED(hr))
+    fail("TextFormat", hr);
   HString name;
   float size = 0;
   std::int32_t style = 0, weight = 0;
@@ -97,7 +102,8 @@ void text_format() {
   format->get_FontSize(&size);
   format->get_FontStyle(&style);
   format->get_FontWeight(&weight);
-  std::printf("\nTextFormat \"%s\" %g px, style %d, weight %d\n", narrow(name.view()).c_str(), size, style, weight);
+  std::printf("\nTextFormat \"%s\" %g px, style %d, weight %d\n", narrow(name.view()).c_str(), size, style,
+              weight);
 }
 
 }  // namespace

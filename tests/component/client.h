@@ -20,7 +20,9 @@ namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
 // Each test ends with nothing of the component alive.
 class ComponentTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(DllCanUnloadNow(), S_OK) << "an object or factory of the component is still alive"; }
+  void TearDown() override {
+    EXPECT_EQ(DllCanUnloadNow(), S_OK) << "an object or factory of the component is still alive";
+  }
 };
 
 inline ComPtr<IActivationFactory> factory_of(std::u16string_view class_id) {
@@ -126,7 +128,9 @@ class ResultArray {
 
   std::uint32_t size() const { return count_; }
   T* data() const { return items_; }
-  std::vector<T> to_vector() const { return items_ ? std::vector<T>(items_, items_ + count_) : std::vector<T>(); }
+  std::vector<T> to_vector() const {
+    return items_ ? std::vector<T>(items_, items_ + count_) : std::vector<T>();
+  }
 
  private:
   void reset() {
@@ -145,7 +149,7 @@ inline std::vector<IID> iids_of(IInspectable* object) {
   return iids.to_vector();
 }
 
-// "6FDDC324-4E03-4BFE-B185-3D77768DC900", braces optional, as documents write a GUID.
+// A GUID from its usual written form, "6FDDC324-4E03-4BFE-B185-3D77768DC900" (braces optional).
 constexpr GUID guid_from_text(std::string_view text) {
   if (!text.empty() && text.front() == '{') text = text.substr(1, text.size() - 2);
   auto hex = [&](std::size_t at, std::size_t digits) {
@@ -169,9 +173,14 @@ constexpr GUID guid_from_text(std::string_view text) {
 // A UTF-16 class name as printable ASCII, for test names and messages.
 inline std::string ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
+// A table row of a parameterised test prints as its name (CTest shows it in the test's name).
+template <typename Case>
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << std::string_view(c.name); }
+
 }  // namespace tessalind::testing
 
-// GoogleTest prints a GUID the way documents write it.
+// GoogleTest prints a GUID in its usual written form.
 inline void PrintTo(const GUID& g, std::ostream* os) {
   constexpr char digits[] = "0123456789ABCDEF";
   auto put = [&](std::uint64_t value, int count) {

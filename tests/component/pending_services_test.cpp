@@ -1,1 +1,151 @@
-// placeholder
+// Members whose platform service this build does not have yet: each fails with E_NOTIMPL,
+// hands out no result, and records a message that names it, so a client learns what is
+// missing instead of getting an empty object.
+#include <functional>
+#include <type_traits>
+
+#include "client.h"
+
+namespace tessalind::testing {
+namespace {
+
+// Parameter rows print as their names.
+using tessalind::testing::PrintTo;
+
+using WinRT::__IGraphicsPublicNonVirtuals;
+using WinRT::__IImageFactoryPublicNonVirtuals;
+using WinRT::__IPathGeometryPublicNonVirtuals;
+
+struct Outcome {
+  HRESULT hr;
+  bool result_cleared;
+};
+
+// Calls member with its result pre-filled, and reports whether the frame cleared it.
+template <typename Result, typename Member>
+Outcome call_with_prefilled_result(Member member) {
+  Result result;
+  if constexpr (std::is_pointer_v<Result>)
+    result = sentinel_pointer<std::remove_pointer_t<Result>>();
+  else
+    result = Result{0xDEADBEEF};
+  const HRESULT hr = member(&result);
+  return {hr, result == Result{}};
+}
+
+struct PendingMember {
+  std::string_view name;       // as the test is named
+  std::u16string_view member;  // as the recorded message names it
+  std::function<Outcome()> call;
+};
+
+ComPtr<__IGraphicsPublicNonVirtuals> graphics() {
+  return activate<__IGraphicsPublicNonVirtuals>(WinRT::RuntimeClass_Graphics);
+}
+ComPtr<__IPathGeometryPublicNonVirtuals> path() {
+  return activate<__IPathGeometryPublicNonVirtuals>(WinRT::RuntimeClass_PathGeometry);
+}
+ComPtr<__IImageFactoryPublicNonVirtuals> image_factory() {
+  return activate<__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
+}
+
+constexpr GUID pbgra32 = guid_from_text("6FDDC324-4E03-4BFE-B185-3D77768DC910");
+
+const PendingMember pending_members[] = {
+    {"Graphics_GetSystemFontCollection", u"Graphics.GetSystemFontCollection",
+     [] {
+       return call_with_prefilled_result<WinRT::__IFontCollectionPublicNonVirtuals*>(
+           [](auto result) { return graphics()->GetSystemFontCollection(1, result); });
+     }},
+    {"Graphics_CreateFontFace", u"Graphics.CreateFontFace",
+     [] {
+       const HString font_file(u"/usr/share/fonts/none.ttf");
+       return call_with_prefilled_result<WinRT::__IFontFacePublicNonVirtuals*>(
+           [&](auto result) { return graphics()->CreateFontFace(0, font_file.get(), 0, 0, result); });
+     }},
+    {"PathGeometry_Open", u"PathGeometry.Open",
+     [] {
+       return call_with_prefilled_result<WinRT::__IGeometrySinkPublicNonVirtuals*>(
+           [](auto result) { return path()->Open(result); });
+     }},
+    {"PathGeometry_CombineWithGeometry", u"PathGeometry.CombineWithGeometry",
+     [] {
+       const auto other = path();
+       return Outcome{path()->CombineWithGeometry(other.get(), 0, nullptr), true};
+     }},
+    {"PathGeometry_GetSegmentCount", u"PathGeometry.GetSegmentCount",
+     [] {
+       return call_with_prefilled_result<std::uint32_t>(
+           [](auto result) { return path()->GetSegmentCount(result); });
+     }},
+    {"PathGeometry_GetFigureCount", u"PathGeometry.GetFigureCount",
+     [] {
+       return call_with_prefilled_result<std::uint32_t>(
+           [](auto result) { return path()->GetFigureCount(result); });
+     }},
+    {"ImageFactory_CreateBitmapFromSource", u"ImageFactory.CreateBitmapFromSource",
+     [] {
+       return call_with_prefilled_result<WinRT::__IWicBitmapPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateBitmapFromSource(nullptr, 0, result); });
+     }},
+    {"ImageFactory_CreateBitmap", u"ImageFactory.CreateBitmap",
+     [] {
+       return call_with_prefilled_result<WinRT::__IWicBitmapPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateBitmap(16, 16, pbgra32, 0, result); });
+     }},
+    {"ImageFactory_CreatePalette", u"ImageFactory.CreatePalette",
+     [] {
+       return call_with_prefilled_result<WinRT::__IPalettePublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreatePalette(result); });
+     }},
+    {"ImageFactory_CreatePngEncoder", u"ImageFactory.CreatePngEncoder",
+     [] {
+       return call_with_prefilled_result<WinRT::__IPngBitmapEncoderPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreatePngEncoder(result); });
+     }},
+    {"ImageFactory_CreateJpegEncoder", u"ImageFactory.CreateJpegEncoder",
+     [] {
+       return call_with_prefilled_result<WinRT::__IJpegBitmapEncoderPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateJpegEncoder(result); });
+     }},
+    {"ImageFactory_CreateFormatConverter", u"ImageFactory.CreateFormatConverter",
+     [] {
+       return call_with_prefilled_result<WinRT::__IFormatConverterPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateFormatConverter(result); });
+     }},
+    {"ImageFactory_CreateStream", u"ImageFactory.CreateStream",
+     [] {
+       return call_with_prefilled_result<WinRT::__IImageStreamPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateStream(nullptr, result); });
+     }},
+    {"ImageFactory_CreateDecoderFromStream", u"ImageFactory.CreateDecoderFromStream",
+     [] {
+       return call_with_prefilled_result<WinRT::__IBitmapDecoderPublicNonVirtuals*>(
+           [](auto result) { return image_factory()->CreateDecoderFromStream(nullptr, 0, result); });
+     }},
+    // The constructor's message names the class it could not construct.
+    {"Graphics2D_CreateInstance1", u"Graphics2D",
+     [] {
+       const auto factory = factory_interface<WinRT::__IGraphics2DFactory>(WinRT::RuntimeClass_Graphics2D);
+       return call_with_prefilled_result<WinRT::__IGraphics2DPublicNonVirtuals*>(
+           [&](auto result) { return factory->CreateInstance1(640, 480, result); });
+     }},
+};
+
+class PendingService : public ComponentTest, public ::testing::WithParamInterface<PendingMember> {};
+
+TEST_P(PendingService, FailsWithNotImplementedNoResultAndAMessageNamingTheMember) {
+  take_recorded_error();  // only this call's record counts
+  const Outcome outcome = GetParam().call();
+  EXPECT_EQ(outcome.hr, E_NOTIMPL);
+  EXPECT_TRUE(outcome.result_cleared);
+  const RecordedError recorded = take_recorded_error();
+  EXPECT_EQ(recorded.error, E_NOTIMPL);
+  EXPECT_NE(recorded.message.find(GetParam().member), std::u16string::npos) << ascii(recorded.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingServices, PendingService, ::testing::ValuesIn(pending_members),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tessalind::testing

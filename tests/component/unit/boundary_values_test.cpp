@@ -1,4 +1,6 @@
 // The conversions and array rules at the boundary.
+#include "runtime/boundary_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <limits>
 
 #include "runtime/array.h"
-#include "runtime/boundary_values.h"
 #include "tessalind/platform/platform_exception.h"
 
 namespace {

@@ -102,6 +102,18 @@ TEST_F(ObjectBaseTest, WeakReferenceResolvesOnlyWhileTheObjectLives) {
   EXPECT_FALSE(resolved);
 }
 
+TEST_F(ObjectBaseTest, AWeakReferenceKeepsTheModuleLoadedAfterItsObjectIsGone) {
+  int destroyed = 0;
+  ComPtr<Probe> probe = make<Probe>(&destroyed);
+  ComPtr<IWeakReference> weak;
+  ASSERT_EQ(probe->GetWeakReference(weak.put()), S_OK);
+  probe.reset();
+  EXPECT_EQ(tessalind::runtime::module::live_objects(), 0);
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "the weak reference's code lives in this module";
+  weak.reset();
+  EXPECT_EQ(DllCanUnloadNow(), S_OK);
+}
+
 TEST_F(ObjectBaseTest, LiveObjectCountFollowsConstructionAndFinalRelease) {
   int destroyed = 0;
   const auto before = tessalind::runtime::module::live_objects();
@@ -120,7 +132,8 @@ TEST_F(ObjectBaseTest, ExceptionsBecomeTheirHResultsWithTheOutValueCleared) {
   const struct {
     Throw what;
     HRESULT expected;
-  } cases[] = {{Throw::nothing, S_OK}, {Throw::platform, E_INVALIDARG}, {Throw::out_of_memory, E_OUTOFMEMORY}};
+  } cases[] = {
+      {Throw::nothing, S_OK}, {Throw::platform, E_INVALIDARG}, {Throw::out_of_memory, E_OUTOFMEMORY}};
   for (const auto& c : cases) {
     probe->next = c.what;
     ABI::Windows::UI::Color color{9, 9, 9, 9};
