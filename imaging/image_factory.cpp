@@ -1,44 +1,40 @@
 #include "imaging/image_factory.h"
 
+#include "runtime/pending_service.h"
+
 namespace tessalind::imaging {
 
 namespace {
 constexpr std::u16string_view imaging_service = u"imaging service";
 
-// Every member waits for the imaging service; the result stays null.
-template <typename Result>
-HRESULT pending(const ImageFactory* self, Result** result, std::u16string_view member) {
-  return runtime::invoke(self, result,
-                         [&]() -> Result* { runtime::service_pending(member, imaging_service); });
-}
 }  // namespace
 
 HRESULT ImageFactory::CreateBitmapFromSource(IInspectable*, std::int32_t,
                                              __IWicBitmapPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateBitmapFromSource");
+  return runtime::pending(this, result, u"ImageFactory.CreateBitmapFromSource", imaging_service);
 }
 HRESULT ImageFactory::CreateBitmap(std::uint32_t, std::uint32_t, GUID, std::int32_t,
                                    __IWicBitmapPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateBitmap");
+  return runtime::pending(this, result, u"ImageFactory.CreateBitmap", imaging_service);
 }
 HRESULT ImageFactory::CreatePalette(__IPalettePublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreatePalette");
+  return runtime::pending(this, result, u"ImageFactory.CreatePalette", imaging_service);
 }
 HRESULT ImageFactory::CreatePngEncoder(__IPngBitmapEncoderPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreatePngEncoder");
+  return runtime::pending(this, result, u"ImageFactory.CreatePngEncoder", imaging_service);
 }
 HRESULT ImageFactory::CreateJpegEncoder(__IJpegBitmapEncoderPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateJpegEncoder");
+  return runtime::pending(this, result, u"ImageFactory.CreateJpegEncoder", imaging_service);
 }
 HRESULT ImageFactory::CreateFormatConverter(__IFormatConverterPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateFormatConverter");
+  return runtime::pending(this, result, u"ImageFactory.CreateFormatConverter", imaging_service);
 }
 HRESULT ImageFactory::CreateStream(IRandomAccessStream*, __IImageStreamPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateStream");
+  return runtime::pending(this, result, u"ImageFactory.CreateStream", imaging_service);
 }
 HRESULT ImageFactory::CreateDecoderFromStream(IRandomAccessStream*, std::int32_t,
                                               __IBitmapDecoderPublicNonVirtuals** result) {
-  return pending(this, result, u"ImageFactory.CreateDecoderFromStream");
+  return runtime::pending(this, result, u"ImageFactory.CreateDecoderFromStream", imaging_service);
 }
 
 }  // namespace tessalind::imaging

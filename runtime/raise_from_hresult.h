@@ -15,8 +15,4 @@ inline void check(HRESULT hr, std::u16string_view message = {}) {
   if (FAILED(hr)) RaiseFromHResult(hr, message);
 }
 
-// A member whose platform service this build does not have yet: E_NOTIMPL, with a
-// message that names the member and the service.
-[[noreturn]] void service_pending(std::u16string_view member, std::u16string_view service);
-
 }  // namespace tessalind::runtime

@@ -1,5 +1,7 @@
 #include "text/graphics.h"
 
+#include "runtime/pending_service.h"
+
 namespace tessalind::text {
 
 namespace {
@@ -7,16 +9,12 @@ constexpr std::u16string_view text_service = u"text service";
 }
 
 HRESULT Graphics::GetSystemFontCollection(boolean, __IFontCollectionPublicNonVirtuals** result) {
-  return runtime::invoke(this, result, []() -> __IFontCollectionPublicNonVirtuals* {
-    runtime::service_pending(u"Graphics.GetSystemFontCollection", text_service);
-  });
+  return runtime::pending(this, result, u"Graphics.GetSystemFontCollection", text_service);
 }
 
 HRESULT Graphics::CreateFontFace(std::int32_t, HSTRING, std::uint32_t, std::int32_t,
                                  __IFontFacePublicNonVirtuals** result) {
-  return runtime::invoke(this, result, []() -> __IFontFacePublicNonVirtuals* {
-    runtime::service_pending(u"Graphics.CreateFontFace", text_service);
-  });
+  return runtime::pending(this, result, u"Graphics.CreateFontFace", text_service);
 }
 
 }  // namespace tessalind::text

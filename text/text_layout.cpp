@@ -1,6 +1,7 @@
 #include "text/text_layout.h"
 
 #include "runtime/hstring.h"
+#include "runtime/pending_service.h"
 #include "text/text_format.h"
 
 namespace tessalind::text {
@@ -13,10 +14,7 @@ TextLayout::TextLayout(HSTRING text, __ITextFormatPublicNonVirtuals* format, flo
     : format_(format), text_(runtime::duplicate(text)), max_width_(max_width), max_height_(max_height) {}
 
 HRESULT TextLayout::GetMetrics(TextMetrics* result) {
-  return runtime::invoke(this, result, []() -> TextMetrics {
-    throw Platform::NotImplementedException(
-        u"TextLayout.GetMetrics measures with the text service, which this build does not include yet");
-  });
+  return runtime::pending(this, result, u"TextLayout.GetMetrics", u"text service");
 }
 
 HRESULT TextLayout::get_Format(__ITextFormatPublicNonVirtuals** value) {

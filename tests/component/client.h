@@ -12,6 +12,7 @@
 
 #include "Quorvantel.Tessalind.WinRT.h"
 #include "tessalind/abi/com_ptr.h"
+#include "tests/support/recorded_error.h"
 
 namespace tessalind::testing {
 
@@ -56,24 +57,6 @@ inline std::u16string class_name_of(IInspectable* object) {
 
 // The error information the last failing member recorded for this thread (S_OK and ""
 // when none was). Reading takes it, so the next read sees only later failures.
-struct RecordedError {
-  HRESULT error = S_OK;
-  std::u16string message;
-};
-
-inline RecordedError take_recorded_error() {
-  ComPtr<IRestrictedErrorInfo> info;
-  if (GetRestrictedErrorInfo(info.put()) != S_OK || !info) return {};
-  BSTR description = nullptr, restricted = nullptr, capability = nullptr;
-  RecordedError recorded;
-  info->GetErrorDetails(&description, &recorded.error, &restricted, &capability);
-  if (description) recorded.message.assign(description, SysStringLen(description));
-  SysFreeString(description);
-  SysFreeString(restricted);
-  SysFreeString(capability);
-  return recorded;
-}
-
 // The message the failing member recorded for this thread, or "" when none was.
 inline std::u16string last_error_message() { return take_recorded_error().message; }
 

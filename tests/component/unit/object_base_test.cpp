@@ -7,6 +7,7 @@
 #include "Quorvantel.Tessalind.WinRT.h"
 #include "runtime/activation_factory.h"
 #include "runtime/module.h"
+#include "tests/support/recorded_error.h"
 
 namespace {
 
@@ -150,16 +151,9 @@ TEST_F(ObjectBaseTest, PlatformExceptionMessageReachesTheCallersErrorInformation
   ABI::Windows::UI::Color color{};
   ASSERT_EQ(probe->get_Color(&color), E_INVALIDARG);
 
-  ComPtr<IRestrictedErrorInfo> info;
-  ASSERT_EQ(GetRestrictedErrorInfo(info.put()), S_OK);
-  BSTR description = nullptr, restricted = nullptr, capability = nullptr;
-  HRESULT error = S_OK;
-  ASSERT_EQ(info->GetErrorDetails(&description, &error, &restricted, &capability), S_OK);
-  EXPECT_EQ(error, E_INVALIDARG);
-  EXPECT_EQ(std::u16string(description, SysStringLen(description)), u"the probe refuses");
-  SysFreeString(description);
-  SysFreeString(restricted);
-  SysFreeString(capability);
+  const tessalind::testing::RecordedError recorded = tessalind::testing::take_recorded_error();
+  EXPECT_EQ(recorded.error, E_INVALIDARG);
+  EXPECT_EQ(recorded.message, u"the probe refuses");
 }
 
 TEST_F(ObjectBaseTest, ForeignExceptionEndsTheProcess) {

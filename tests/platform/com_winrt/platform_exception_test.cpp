@@ -9,27 +9,14 @@
 #include <typeinfo>
 
 #include "tessalind/abi/com_ptr.h"
+#include "tests/support/recorded_error.h"
 
 namespace {
 
 using tessalind::ComPtr;
 
-struct RecordedError {
-  HRESULT error = S_OK;
-  std::u16string description;
-};
-
-RecordedError take_recorded_error() {
-  ComPtr<IRestrictedErrorInfo> info;
-  RecordedError recorded;
-  if (GetRestrictedErrorInfo(info.put()) != S_OK) return recorded;
-  BSTR description = nullptr, restricted = nullptr, capability_sid = nullptr;
-  info->GetErrorDetails(&description, &recorded.error, &restricted, &capability_sid);
-  recorded.description.assign(description, SysStringLen(description));
-  SysFreeString(description);
-  SysFreeString(restricted);
-  return recorded;
-}
+using tessalind::testing::RecordedError;
+using tessalind::testing::take_recorded_error;
 
 struct ExceptionCase {
   HRESULT hresult;
@@ -56,7 +43,7 @@ TEST_P(ExceptionTable, HResultToTypeAndBackWithTheMessageRecorded) {
   }
   const RecordedError recorded = take_recorded_error();
   EXPECT_EQ(recorded.error, c.hresult);
-  EXPECT_EQ(recorded.description, message);
+  EXPECT_EQ(recorded.message, message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +96,7 @@ TEST(ReCreateFromException, WithoutMessageRecordsTheStandardTextOfTheHResult) {
   EXPECT_EQ(Platform::Details::ReCreateFromException(e), E_NOTIMPL);
   const RecordedError recorded = take_recorded_error();
   EXPECT_EQ(recorded.error, E_NOTIMPL);
-  EXPECT_EQ(recorded.description, u"E_NOTIMPL (0x80004001): Not implemented");
+  EXPECT_EQ(recorded.message, u"E_NOTIMPL (0x80004001): Not implemented");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client.h"
+#include "tests/support/recorded_error.h"
 
 namespace test {
 namespace {
@@ -229,22 +230,13 @@ TEST(PropertyValue, BoxesItDoesNotMakeFailWithARecordedMessage) {
   ComPtr<IInspectable> box;
   EXPECT_EQ(boxes->CreateEmpty(box.put()), E_NOTIMPL);
   EXPECT_FALSE(box);
-  ComPtr<IRestrictedErrorInfo> info;
-  ASSERT_EQ(GetRestrictedErrorInfo(info.put()), S_OK);
-  ASSERT_TRUE(info);
-  BSTR description = nullptr, restricted = nullptr, capability = nullptr;
-  HRESULT error = S_OK;
-  ASSERT_EQ(info->GetErrorDetails(&description, &error, &restricted, &capability), S_OK);
-  EXPECT_EQ(error, E_NOTIMPL);
-  const std::u16string message = restricted ? std::u16string(restricted) : std::u16string();
-  EXPECT_NE(message.find(u"CreateEmpty"), std::u16string::npos);
-  SysFreeString(description);
-  SysFreeString(restricted);
-  SysFreeString(capability);
+  const tessalind::testing::RecordedError recorded = tessalind::testing::take_recorded_error();
+  EXPECT_EQ(recorded.error, E_NOTIMPL);
+  EXPECT_NE(recorded.restricted_message.find(u"CreateEmpty"), std::u16string::npos);
 
   EXPECT_EQ(boxes->CreateInspectable(nullptr, box.put()), E_NOTIMPL);
   EXPECT_EQ(boxes->CreateStringArray(0, nullptr, box.put()), E_NOTIMPL);
-  GetRestrictedErrorInfo(info.put());
+  tessalind::testing::take_recorded_error();
 }
 
 TEST(PropertyValue, TheFactoryHasNoDefaultConstructor) {
