@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build needs, when any is missing (run as root).
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -38,3 +38,8 @@ struct D2D1_QUADRATIC_BEZIER_SEGMENT {
   D2D1_POINT_2F point1;
   D2D1_POINT_2F point2;
 };
+// A DXGI_FORMAT and a D2D1_ALPHA_MODE, as their numeric values.
+struct D2D1_PIXEL_FORMAT {
+  std::uint32_t format;
+  std::uint32_t alphaMode;
+};
