@@ -256,6 +256,16 @@ class PropertyValueBox final
   const Kept value_;
 };
 
+// A boolean is stored as 0 or 1 whatever byte the caller passed, in scalars and arrays alike.
+template <typename T>
+abi_t<T> stored_value(abi_t<T> value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return value != 0 ? 1 : 0;
+  } else {
+    return value;
+  }
+}
+
 // A new box of value, answered as IInspectable.
 template <typename T>
 HRESULT box_scalar(abi_t<T> value, IInspectable** box) {
@@ -266,7 +276,7 @@ HRESULT box_scalar(abi_t<T> value, IInspectable** box) {
                                                       HString::attach(copy));
   } else {
     return make_and_query<PropertyValueBox<T, false>>(IInspectable::iid, reinterpret_cast<void**>(box),
-                                                      value);
+                                                      stored_value<T>(value));
   }
 }
 
@@ -282,6 +292,8 @@ HRESULT box_array(std::uint32_t length, const abi_t<T>* items, IInspectable** bo
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
+  if constexpr (std::is_same_v<T, bool>)
+    for (auto& item : copy) item = stored_value<T>(item);
   return make_and_query<PropertyValueBox<T, true>>(IInspectable::iid, reinterpret_cast<void**>(box),
                                                    std::move(copy));
 }

@@ -54,7 +54,7 @@ class PropertyValueFactory final : public InspectableObject<PropertyValueFactory
   HRESULT CreateChar16(char16_t v, IInspectable** value) override { return box_scalar<char16_t>(v, value); }
   // Any non-zero byte is true; the box keeps 1.
   HRESULT CreateBoolean(boolean v, IInspectable** value) override {
-    return box_scalar<bool>(v != 0 ? 1 : 0, value);
+    return box_scalar<bool>(v, value);
   }
   HRESULT CreateString(HSTRING v, IInspectable** value) override { return box_scalar<HSTRING>(v, value); }
   HRESULT CreateInspectable(IInspectable*, IInspectable** value) override {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <new>
@@ -25,6 +26,7 @@ HRESULT hresult_from_errno(int error) {
       return HRESULT_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
+    case ENXIO:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
@@ -58,10 +60,13 @@ class FileStorage {
   bool can_read() const { return true; }
   bool can_write() const { return writable_; }
 
-  // Reads until count bytes or the end of the file.
+  // Reads until count bytes or the end of the file. No file reaches past the largest offset, so a read
+  // that would is a read past the end: it stops there, as at any other end.
   HRESULT read_at(std::uint64_t offset, std::uint8_t* bytes, std::uint32_t count, std::uint32_t* read) {
     *read = 0;
-    while (*read < count && offset + *read <= largest_offset) {
+    if (offset >= largest_offset) return S_OK;
+    count = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, largest_offset - offset));
+    while (*read < count) {
       const ssize_t got =
           ::pread(descriptor_, bytes + *read, count - *read, static_cast<off_t>(offset + *read));
       if (got < 0 && errno == EINTR) continue;
@@ -138,21 +143,33 @@ bool utf8_path(const char16_t* path, std::string* out) {
   return true;
 }
 
+// ENOENT names both a missing file and a missing folder on its way; the caller is told which.
+HRESULT missing_path_result(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat status {};
+  const bool parent_is_folder = ::stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return parent_is_folder ? HRESULT_FILE_NOT_FOUND : HRESULT_PATH_NOT_FOUND;
+}
+
 HRESULT open_file_stream(const char16_t* path, std::uint32_t access_mode, REFIID riid, void** stream) {
   if (access_mode != TESSALIND_FILE_ACCESS_READ && access_mode != TESSALIND_FILE_ACCESS_READ_WRITE)
     return E_INVALIDARG;
   std::string utf8;
   if (!utf8_path(path, &utf8) || utf8.empty()) return E_INVALIDARG;
   const bool writable = access_mode == TESSALIND_FILE_ACCESS_READ_WRITE;
-  const int flags = writable ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+  // Opened without blocking, so that a FIFO or a device waiting for its other side cannot hold the caller;
+  // only a regular file is kept, and its descriptor then blocks as usual.
+  const int flags = (writable ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   int descriptor;
   do {
     descriptor = ::open(utf8.c_str(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return hresult_from_errno(errno);
+  if (descriptor < 0) return errno == ENOENT ? missing_path_result(utf8) : hresult_from_errno(errno);
   // A directory opens for reading on POSIX, but holds no bytes to stream.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(descriptor);
     return E_ACCESSDENIED;
   }

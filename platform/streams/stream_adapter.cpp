@@ -32,6 +32,9 @@ class StreamAdapter final : public ComObject<StreamAdapter, IStream, IAgileObjec
     return riid == ISequentialStream::iid ? static_cast<IStream*>(this) : nullptr;
   }
 
+  // A stream that refuses writing is reported as IStream reports it, whichever side refused.
+  static HRESULT in_stream_terms(HRESULT hr) { return hr == E_ACCESSDENIED ? STG_E_ACCESSDENIED : hr; }
+
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
     if (read) *read = 0;
     if (!buffer && size > 0) return STG_E_INVALIDPOINTER;
@@ -68,7 +71,7 @@ class StreamAdapter final : public ComObject<StreamAdapter, IStream, IAgileObjec
       total += put;
     }
     if (written) *written = total;
-    return hr;
+    return in_stream_terms(hr);
   }
 
   HRESULT Seek(std::int64_t move, std::uint32_t origin, std::uint64_t* newPosition) override {
@@ -98,7 +101,7 @@ class StreamAdapter final : public ComObject<StreamAdapter, IStream, IAgileObjec
     return S_OK;
   }
 
-  HRESULT SetSize(std::uint64_t newSize) override { return stream_->put_Size(newSize); }
+  HRESULT SetSize(std::uint64_t newSize) override { return in_stream_terms(stream_->put_Size(newSize)); }
 
   // Copies until size bytes or the end of this stream.
   HRESULT CopyTo(IStream* target, std::uint64_t size, std::uint64_t* read, std::uint64_t* written) override {

@@ -1,6 +1,10 @@
 // CreateRandomAccessStreamOnFile over real files in a temporary directory.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "client.h"
 
@@ -92,9 +96,12 @@ TEST_F(FileStream, OpeningFailsWithTheReasonsHResult) {
   EXPECT_EQ(CreateRandomAccessStreamOnFile(path("missing.bin").c_str(), TESSALIND_FILE_ACCESS_READ,
                                            IUnknown::iid, stream.put_void()),
             HRESULT_FILE_NOT_FOUND);
-  EXPECT_EQ(CreateRandomAccessStreamOnFile(path("no/such/dir.bin").c_str(), TESSALIND_FILE_ACCESS_READ_WRITE,
-                                           IUnknown::iid, stream.put_void()),
-            HRESULT_FILE_NOT_FOUND);
+  // A folder missing on the way is a missing path, whichever mode opens it.
+  for (const std::uint32_t mode : {TESSALIND_FILE_ACCESS_READ, TESSALIND_FILE_ACCESS_READ_WRITE})
+    EXPECT_EQ(CreateRandomAccessStreamOnFile(path("no/such/dir.bin").c_str(), mode, IUnknown::iid,
+                                             stream.put_void()),
+              HRESULT_PATH_NOT_FOUND)
+        << "mode " << mode;
   fs::create_directory(directory_ / "folder");
   EXPECT_EQ(CreateRandomAccessStreamOnFile(path("folder").c_str(), TESSALIND_FILE_ACCESS_READ, IUnknown::iid,
                                            stream.put_void()),
@@ -113,6 +120,40 @@ TEST_F(FileStream, OpeningFailsWithTheReasonsHResult) {
             E_INVALIDARG);
   EXPECT_FALSE(stream);
   EXPECT_FALSE(fs::exists(directory_ / "any.bin"));
+}
+
+// A FIFO has no bytes to stream, and opening it must not wait for a writer that never comes.
+TEST_F(FileStream, AFifoIsRefusedAtOnceNotWaitedOn) {
+  const fs::path fifo = directory_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(fifo, directory_ / "link-to-fifo");
+  for (const char* name : {"fifo", "link-to-fifo"}) {
+    for (const std::uint32_t mode : {TESSALIND_FILE_ACCESS_READ, TESSALIND_FILE_ACCESS_READ_WRITE}) {
+      auto opening = std::async(std::launch::async, [&] {
+        ComPtr<IUnknown> stream;
+        return CreateRandomAccessStreamOnFile(path(name).c_str(), mode, IUnknown::iid, stream.put_void());
+      });
+      if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Release the blocked open with a writer, so that the failure is reported instead of hanging.
+        std::ofstream(fifo) << "x";
+        ADD_FAILURE() << name << " blocked the caller in mode " << mode;
+      }
+      EXPECT_EQ(opening.get(), E_ACCESSDENIED) << name << " mode " << mode;
+    }
+  }
+}
+
+// Reading at or past the end gives no bytes and succeeds at every position a stream can take,
+// up to the largest.
+TEST_F(FileStream, AReadPastTheEndGivesNoBytesAtEveryPosition) {
+  auto stream = open("short.bin", TESSALIND_FILE_ACCESS_READ_WRITE);
+  write_text(stream.get(), "abc");
+  const std::uint64_t largest_offset = std::numeric_limits<std::int64_t>::max();
+  for (const std::uint64_t position : {std::uint64_t{3}, std::uint64_t{4096}, largest_offset - 4,
+                                       largest_offset, largest_offset + 1, ~std::uint64_t{0}}) {
+    ASSERT_EQ(stream->Seek(position), S_OK) << position;
+    EXPECT_EQ(read_text(stream.get(), 10), "") << position;
+  }
 }
 
 TEST_F(FileStream, APathBeyondAsciiNamesTheFileInUtf8) {

@@ -76,6 +76,19 @@ TEST(PropertyValue, StringAndBooleanBoxesKeepTheirValues) {
   EXPECT_EQ(as_value(flag)->GetUInt8(&byte), wf::TYPE_E_TYPEMISMATCH);
 }
 
+// Booleans are stored as 0 or 1 whatever byte the caller passed, in arrays as in scalars.
+TEST(PropertyValue, BooleanArraysStoreZeroOrOne) {
+  boolean items[] = {0, 1, 2, 255};
+  ComPtr<IInspectable> array;
+  ASSERT_EQ(statics()->CreateBooleanArray(4, items, array.put()), S_OK);
+  std::uint32_t length = 0;
+  boolean* values = nullptr;
+  ASSERT_EQ(as_value(array)->GetBooleanArray(&length, &values), S_OK);
+  ASSERT_EQ(length, 4u);
+  EXPECT_EQ(std::vector<int>(values, values + length), (std::vector<int>{0, 1, 1, 1}));
+  CoTaskMemFree(values);
+}
+
 // A numeric box answers the other numeric getters when the value fits the asked type.
 TEST(PropertyValue, NumericGettersConvertWhenTheValueFits) {
   auto boxes = statics();

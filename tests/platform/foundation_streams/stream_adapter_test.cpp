@@ -64,6 +64,8 @@ TEST(StreamAdapter, RefusesSeeksOutsideTheStreamAndBadArguments) {
   write_all(stream.get(), "abc");
   std::uint64_t position = 99;
   EXPECT_EQ(stream->Seek(-4, STREAM_SEEK_END, &position), STG_E_INVALIDFUNCTION);
+  // Before the start is an error from every origin, the start itself included.
+  EXPECT_EQ(stream->Seek(-1, STREAM_SEEK_SET, &position), STG_E_INVALIDFUNCTION);
   EXPECT_EQ(stream->Seek(std::numeric_limits<std::int64_t>::min(), STREAM_SEEK_CUR, &position),
             STG_E_INVALIDFUNCTION);
   EXPECT_EQ(stream->Seek(0, 3, &position), STG_E_INVALIDFUNCTION);
@@ -169,9 +171,9 @@ TEST_F(StreamAdapterOverFile, WritesAFileThatReadsBackThroughAReadOnlyStream) {
   EXPECT_EQ(stat.grfMode, 0u);  // STGM_READ
   EXPECT_EQ(stat.cbSize, 19u);
   ULONG written = 0;
-  EXPECT_EQ(reader->Write("x", 1, &written), E_ACCESSDENIED);
+  EXPECT_EQ(reader->Write("x", 1, &written), STG_E_ACCESSDENIED);
   EXPECT_EQ(written, 0u);
-  EXPECT_EQ(reader->SetSize(0), E_ACCESSDENIED);
+  EXPECT_EQ(reader->SetSize(0), STG_E_ACCESSDENIED);
   EXPECT_EQ(reader->Commit(0), S_OK);
 }
 
