@@ -6,6 +6,7 @@
 
 #include "platform/foundation/foundation_factories.h"
 #include "platform/streams/stream_factories.h"
+#include "platform/xaml/surface_image_source.h"
 
 namespace tessalind::platform {
 namespace {
@@ -15,6 +16,7 @@ constexpr std::initializer_list<PlatformClassRow> platform_classes = {
     {u"Windows.Foundation.PropertyValue", &get_property_value_factory},
     {u"Windows.Storage.Streams.Buffer", &get_buffer_factory},
     {u"Windows.Storage.Streams.InMemoryRandomAccessStream", &get_memory_stream_factory},
+    {u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource", &get_surface_image_source_factory},
 };
 
 }  // namespace

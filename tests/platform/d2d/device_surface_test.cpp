@@ -1,0 +1,246 @@
+// The software device and the surface image source, as the component creates and uses them.
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/d2d/device_stack.h"
+
+namespace {
+
+using tessalind::ComPtr;
+using namespace tessalind::testing;
+
+TEST(D3D11CreateDevice, WithTheComponentsArgumentsGivesADeviceOfEveryViewAndAContext) {
+  ComPtr<ID3D11Device> device;
+  ComPtr<ID3D11DeviceContext> context;
+  D3D_FEATURE_LEVEL level{};
+  ASSERT_EQ(
+      D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
+                        component_feature_levels, 7, D3D11_SDK_VERSION, device.put(), &level, context.put()),
+      S_OK);
+  EXPECT_EQ(level, D3D_FEATURE_LEVEL_11_1);
+  ASSERT_TRUE(context);
+  ComPtr<ID3D11Device1> device1 = device.as<ID3D11Device1>();
+  ASSERT_TRUE(device1);
+  ComPtr<IDXGIDevice> dxgi = device1.as<IDXGIDevice>();
+  ASSERT_TRUE(dxgi);
+  // One object: every view answers the same identity, and the context names its device.
+  EXPECT_EQ(dxgi.as<IUnknown>().get(), device.as<IUnknown>().get());
+  ComPtr<ID3D11Device> of_context;
+  context->GetDevice(of_context.put());
+  EXPECT_EQ(of_context.as<IUnknown>().get(), device.as<IUnknown>().get());
+}
+
+TEST(D3D11CreateDevice, RefusesWhatItCannotServe) {
+  struct Case {
+    const char* what;
+    D3D_DRIVER_TYPE driver;
+    UINT sdk;
+    const D3D_FEATURE_LEVEL* levels;
+    UINT count;
+  };
+  const D3D_FEATURE_LEVEL unknown_level[] = {static_cast<D3D_FEATURE_LEVEL>(0x1234)};
+  const Case cases[] = {
+      {"reference driver", D3D_DRIVER_TYPE_REFERENCE, D3D11_SDK_VERSION, nullptr, 0},
+      {"other SDK version", D3D_DRIVER_TYPE_HARDWARE, 6, nullptr, 0},
+      {"levels missing", D3D_DRIVER_TYPE_HARDWARE, D3D11_SDK_VERSION, nullptr, 3},
+      {"no known level", D3D_DRIVER_TYPE_HARDWARE, D3D11_SDK_VERSION, unknown_level, 1},
+  };
+  for (const Case& c : cases) {
+    ID3D11Device* device = reinterpret_cast<ID3D11Device*>(&device);
+    EXPECT_EQ(
+        D3D11CreateDevice(nullptr, c.driver, nullptr, 0, c.levels, c.count, c.sdk, &device, nullptr, nullptr),
+        E_INVALIDARG)
+        << c.what;
+    EXPECT_EQ(device, nullptr) << c.what;
+  }
+}
+
+TEST(DxgiDevice, MakesZeroedB8G8R8A8SurfacesThatMapTheirRows) {
+  ComPtr<IDXGIDevice> device = make_dxgi_device();
+  const DXGI_SURFACE_DESC desc{5, 3, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}};
+  ComPtr<IDXGISurface> surface;
+  ASSERT_EQ(device->CreateSurface(&desc, 1, 0, nullptr, surface.put()), S_OK);
+  DXGI_SURFACE_DESC got{};
+  ASSERT_EQ(surface->GetDesc(&got), S_OK);
+  EXPECT_EQ(got.Width, 5u);
+  EXPECT_EQ(got.Height, 3u);
+  EXPECT_EQ(got.Format, DXGI_FORMAT_B8G8R8A8_UNORM);
+  DXGI_MAPPED_RECT mapped{};
+  ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_READ), S_OK);
+  EXPECT_EQ(mapped.Pitch, 20);
+  for (int i = 0; i < 20 * 3; ++i) ASSERT_EQ(mapped.pBits[i], 0);
+  EXPECT_EQ(surface->Unmap(), S_OK);
+  ComPtr<IDXGIDevice> owner;
+  ASSERT_EQ(surface->GetDevice(IDXGIDevice::iid, owner.put_void()), S_OK);
+  EXPECT_EQ(owner.get(), device.get());
+
+  const DXGI_SURFACE_DESC refused[] = {
+      {0, 3, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}},
+      {5, 3, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}},
+      {16385, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}},
+  };
+  for (const DXGI_SURFACE_DESC& d : refused) {
+    ComPtr<IDXGISurface> none;
+    EXPECT_TRUE(FAILED(device->CreateSurface(&d, 1, 0, nullptr, none.put()))) << d.Width << "x" << d.Height;
+    EXPECT_FALSE(none);
+  }
+}
+
+TEST(SurfaceImageSource, CreateInstanceWithDimensionsRefusesSizesItCannotHave) {
+  ComPtr<ISurfaceImageSourceFactory> factory;
+  const tessalind::HString name(u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
+  ASSERT_EQ(RoGetActivationFactory(name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()), S_OK);
+  struct Case {
+    std::int32_t width, height;
+    HRESULT expected;
+  };
+  const Case cases[] = {{0, 10, E_INVALIDARG},
+                        {10, -1, E_INVALIDARG},
+                        {16777217, 1, E_OUTOFMEMORY},
+                        {1, 2147483647, E_OUTOFMEMORY},
+                        {16384, 1, S_OK}};
+  for (const Case& c : cases) {
+    ComPtr<ISurfaceImageSource> image;
+    EXPECT_EQ(factory->CreateInstanceWithDimensions(c.width, c.height, nullptr, nullptr, image.put()),
+              c.expected)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(bool(image), c.expected == S_OK);
+  }
+  ComPtr<ISurfaceImageSource> aggregated;
+  ComPtr<IInspectable> outer = factory.as<IInspectable>();
+  EXPECT_EQ(factory->CreateInstanceWithDimensions(4, 4, outer.get(), nullptr, aggregated.put()),
+            CLASS_E_NOAGGREGATION);
+}
+
+TEST(SurfaceImageSource, AnswersTheImageSourceAndNativeInterfacesAndNamesItsClass) {
+  ComPtr<ISurfaceImageSource> image = make_surface_image_source(800, 600);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image.as<IImageSource>());
+  EXPECT_TRUE(image.as<ISurfaceImageSourceNative>());
+  tessalind::HString name;
+  ASSERT_EQ(image->GetRuntimeClassName(name.put()), S_OK);
+  EXPECT_EQ(name.view(), u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
+  Pixels presented = read_presented(image.get());
+  EXPECT_EQ(presented.width, 800u);
+  EXPECT_EQ(presented.height, 600u);
+  EXPECT_EQ(presented.at(799, 599), 0u) << "a new image is transparent";
+}
+
+// Fills the surface a BeginDraw handed out with one value over the update area.
+void fill_update_area(IDXGISurface* surface, POINT offset, RECT update, std::uint32_t value) {
+  DXGI_MAPPED_RECT mapped{};
+  ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_WRITE), S_OK);
+  for (int y = 0; y < update.bottom - update.top; ++y)
+    for (int x = 0; x < update.right - update.left; ++x)
+      reinterpret_cast<std::uint32_t*>(mapped.pBits + (offset.y + y) * mapped.Pitch)[offset.x + x] = value;
+  surface->Unmap();
+}
+
+TEST(SurfaceImageSource, PresentsTheUpdateAreaAtTheOffsetItHandsOut) {
+  ComPtr<ISurfaceImageSource> image = make_surface_image_source(300, 200);
+  auto native = image.as<ISurfaceImageSourceNative>();
+  ASSERT_EQ(native->SetDevice(make_dxgi_device().get()), S_OK);
+  ASSERT_EQ(TessalindSetSurfaceOffset(image.get(), 16, 32), S_OK);
+  ComPtr<IDXGISurface> surface;
+  POINT offset{};
+  const RECT update{10, 20, 110, 70};
+  ASSERT_EQ(native->BeginDraw(update, surface.put(), &offset), S_OK);
+  EXPECT_EQ(offset.x, 16);
+  EXPECT_EQ(offset.y, 32);
+  DXGI_SURFACE_DESC desc{};
+  surface->GetDesc(&desc);
+  EXPECT_GE(desc.Width, 116u);
+  EXPECT_GE(desc.Height, 82u);
+  fill_update_area(surface.get(), offset, update, 0xFF102030);
+  // Nothing shows before EndDraw.
+  EXPECT_EQ(read_presented(image.get()).at(10, 20), 0u);
+  ASSERT_EQ(native->EndDraw(), S_OK);
+  Pixels presented = read_presented(image.get());
+  EXPECT_EQ(presented.at(10, 20), 0xFF102030u);
+  EXPECT_EQ(presented.at(109, 69), 0xFF102030u);
+  EXPECT_EQ(presented.at(9, 20), 0u);
+  EXPECT_EQ(presented.at(110, 69), 0u);
+  EXPECT_EQ(presented.at(109, 70), 0u);
+
+  // A second, partial update starts from what was presented and keeps the rest.
+  ASSERT_EQ(native->BeginDraw(RECT{50, 40, 60, 50}, surface.put(), &offset), S_OK);
+  DXGI_MAPPED_RECT mapped{};
+  surface->Map(&mapped, DXGI_MAP_READ);
+  EXPECT_EQ(reinterpret_cast<std::uint32_t*>(mapped.pBits + offset.y * mapped.Pitch)[offset.x], 0xFF102030u);
+  ASSERT_EQ(native->EndDraw(), S_OK);
+  EXPECT_EQ(read_presented(image.get()).at(10, 20), 0xFF102030u);
+}
+
+TEST(SurfaceImageSource, BeginDrawRefusesMisuse) {
+  ComPtr<ISurfaceImageSource> image = make_surface_image_source(64, 32);
+  auto native = image.as<ISurfaceImageSourceNative>();
+  ComPtr<IDXGISurface> surface;
+  POINT offset{};
+  EXPECT_EQ(native->BeginDraw(RECT{0, 0, 64, 32}, surface.put(), &offset), DXGI_ERROR_INVALID_CALL)
+      << "no device";
+  EXPECT_EQ(native->EndDraw(), DXGI_ERROR_INVALID_CALL) << "no open draw";
+  ASSERT_EQ(native->SetDevice(make_dxgi_device().get()), S_OK);
+  const RECT outside[] = {{0, 0, 65, 32}, {-1, 0, 10, 10}, {5, 5, 5, 10}, {10, 10, 5, 20}, {0, 0, 64, 33}};
+  for (const RECT& r : outside) {
+    EXPECT_EQ(native->BeginDraw(r, surface.put(), &offset), E_INVALIDARG) << r.left << "," << r.top;
+    EXPECT_FALSE(surface);
+  }
+  ASSERT_EQ(native->BeginDraw(RECT{0, 0, 64, 32}, surface.put(), &offset), S_OK);
+  ComPtr<IDXGISurface> second;
+  EXPECT_EQ(native->BeginDraw(RECT{0, 0, 64, 32}, second.put(), &offset), DXGI_ERROR_INVALID_CALL)
+      << "draw already open";
+  EXPECT_EQ(native->EndDraw(), S_OK);
+  EXPECT_EQ(TessalindSetSurfaceOffset(image.get(), -1, 0), E_INVALIDARG);
+  EXPECT_EQ(TessalindSetSurfaceOffset(make_dxgi_device().get(), 0, 0), E_INVALIDARG);
+  EXPECT_EQ(TessalindReadPresentedPixels(image.get(), 255, 1 << 20, reinterpret_cast<std::uint8_t*>(&offset),
+                                         nullptr, nullptr),
+            E_INVALIDARG)
+      << "stride below a row";
+  std::vector<std::uint8_t> small(64 * 4 * 31);
+  EXPECT_EQ(TessalindReadPresentedPixels(image.get(), 256, static_cast<std::uint32_t>(small.size()),
+                                         small.data(), nullptr, nullptr),
+            E_INVALIDARG)
+      << "buffer below the image";
+}
+
+TEST(SurfaceImageSource, ReportsDeviceRemovalUntilANewDeviceIsSet) {
+  ComPtr<ISurfaceImageSource> image = make_surface_image_source(8, 8);
+  auto native = image.as<ISurfaceImageSourceNative>();
+  ComPtr<IDXGIDevice> device = make_dxgi_device();
+  ASSERT_EQ(native->SetDevice(device.get()), S_OK);
+  ASSERT_EQ(TessalindRemoveDevice(device.get()), S_OK);
+  ComPtr<IDXGISurface> surface;
+  POINT offset{};
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_EQ(native->BeginDraw(RECT{0, 0, 8, 8}, surface.put(), &offset), DXGI_ERROR_DEVICE_REMOVED);
+  EXPECT_FALSE(surface);
+  ComPtr<IDXGISurface> on_removed;
+  const DXGI_SURFACE_DESC desc{1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}};
+  EXPECT_EQ(device->CreateSurface(&desc, 1, 0, nullptr, on_removed.put()), DXGI_ERROR_DEVICE_REMOVED);
+  ASSERT_EQ(native->SetDevice(device.get()), S_OK);
+  EXPECT_EQ(native->BeginDraw(RECT{0, 0, 8, 8}, surface.put(), &offset), DXGI_ERROR_DEVICE_REMOVED)
+      << "the same removed device again";
+  ASSERT_EQ(native->SetDevice(make_dxgi_device().get()), S_OK);
+  EXPECT_EQ(native->BeginDraw(RECT{0, 0, 8, 8}, surface.put(), &offset), S_OK);
+  EXPECT_EQ(native->EndDraw(), S_OK);
+  EXPECT_EQ(TessalindRemoveDevice(image.get()), E_INVALIDARG);
+  EXPECT_EQ(TessalindRemoveDevice(nullptr), E_INVALIDARG);
+}
+
+TEST(SurfaceImageSource, AnOpaqueImagePresentsFullAlpha) {
+  ComPtr<ISurfaceImageSourceFactory> factory;
+  const tessalind::HString name(u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
+  ASSERT_EQ(RoGetActivationFactory(name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()), S_OK);
+  ComPtr<ISurfaceImageSource> image;
+  ASSERT_EQ(factory->CreateInstanceWithDimensionsAndOpacity(2, 2, true, nullptr, nullptr, image.put()), S_OK);
+  auto native = image.as<ISurfaceImageSourceNative>();
+  native->SetDevice(make_dxgi_device().get());
+  ComPtr<IDXGISurface> surface;
+  POINT offset{};
+  ASSERT_EQ(native->BeginDraw(RECT{0, 0, 2, 2}, surface.put(), &offset), S_OK);
+  fill_update_area(surface.get(), offset, RECT{0, 0, 2, 2}, 0x00000010);
+  native->EndDraw();
+  EXPECT_EQ(read_presented(image.get()).at(1, 1), 0xFF000010u);
+}
+
+}  // namespace
