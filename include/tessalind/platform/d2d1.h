@@ -64,10 +64,6 @@ enum D2D1_ALPHA_MODE : std::uint32_t {
   D2D1_ALPHA_MODE_STRAIGHT = 2,
   D2D1_ALPHA_MODE_IGNORE = 3
 };
-struct D2D1_PIXEL_FORMAT {
-  DXGI_FORMAT format;
-  D2D1_ALPHA_MODE alphaMode;
-};
 struct D2D1_SIZE_U {
   UINT32 width;
   UINT32 height;
