@@ -1,0 +1,52 @@
+#include "platform/d2d/raster/render.h"
+
+#include <cmath>
+
+#include "platform/d2d/geometry/flatten.h"
+#include "platform/d2d/raster/rasterizer.h"
+
+namespace tessalind::d2d {
+namespace {
+
+// Scratch reused across calls on a thread: drawing allocates only while shapes grow.
+struct Scratch {
+  FlatPath flat;
+  Rasterizer rasterizer;
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+Rect cull_rect(const IntRect& clip) {
+  return {static_cast<float>(clip.left) - 1, static_cast<float>(clip.top) - 1,
+          static_cast<float>(clip.right) + 1, static_cast<float>(clip.bottom) + 1};
+}
+
+}  // namespace
+
+float drawing_tolerance(const FillOptions& options) {
+  return options.tolerance > 0 && std::isfinite(options.tolerance) ? options.tolerance : kDrawingTolerance;
+}
+
+void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transform& transform,
+                const FillOptions& options, SpanSink& sink) {
+  Scratch& s = scratch();
+  s.rasterizer.reset(options.clip, options.antialias);
+  const Rect cull = cull_rect(options.clip);
+  for (const Path* path : paths) {
+    if (!path) continue;
+    s.flat.clear();
+    flatten(*path, transform, drawing_tolerance(options), &cull, s.flat);
+    s.rasterizer.add_figures(s.flat);
+  }
+  s.rasterizer.render(mode, sink);
+}
+
+void fill_path(const Path& path, const Transform& transform, const FillOptions& options, SpanSink& sink) {
+  const Path* one[] = {&path};
+  fill_paths(one, path.fill_mode(), transform, options, sink);
+}
+
+}  // namespace tessalind::d2d

@@ -1,0 +1,287 @@
+// Filling: exact interiors, analytic edges, fill rules, clipping, aliased sampling, curves
+// and arcs, and hostile input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/d2d/geometry/shapes.h"
+#include "platform/d2d/raster/compose.h"
+#include "platform/d2d/raster/render.h"
+#include "tests/platform/d2d_engine/canvas.h"
+
+namespace tessalind::d2d {
+namespace {
+
+using testing::Canvas;
+
+constexpr std::uint32_t kOpaqueRed = pack_premultiplied(0, 0, 255, 255);
+
+void fill(Canvas& canvas, const Path& path, const Transform& transform = Transform::identity(),
+          std::uint32_t color = kOpaqueRed, bool antialias = true) {
+  SolidColorSink sink(canvas.buffer(), color);
+  fill_path(path, transform, {canvas.bounds(), antialias, 0}, sink);
+}
+
+Path polygon(std::initializer_list<Point> points, FillMode mode = FillMode::Winding) {
+  Path path;
+  path.set_fill_mode(mode);
+  auto it = points.begin();
+  path.begin_figure(*it, true);
+  for (++it; it != points.end(); ++it) path.line_to(*it);
+  path.end_figure(true);
+  return path;
+}
+
+TEST(Fill, RectangleInteriorIsExactAndHalfCoveredEdgesAreHalf) {
+  Canvas canvas(40, 40);
+  fill(canvas, rectangle_path({10.5f, 10, 20.5f, 30}));
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 11; x < 20; ++x) ASSERT_EQ(canvas.at(x, y), kOpaqueRed) << x << "," << y;
+    EXPECT_NEAR(canvas.alpha(10, y), 128, 1);
+    EXPECT_NEAR(canvas.alpha(20, y), 128, 1);
+    EXPECT_EQ(canvas.at(9, y), 0u);
+    EXPECT_EQ(canvas.at(21, y), 0u);
+  }
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(canvas.at(x, 9), 0u);
+    EXPECT_EQ(canvas.at(x, 30), 0u);
+  }
+  EXPECT_NEAR(canvas.covered_area(), 200.0, 0.2);
+}
+
+TEST(Fill, AreasOfPolygonsAndEllipsesWithinOnePercent) {
+  const Transform rotate30{
+      std::cos(0.5236f), std::sin(0.5236f), -std::sin(0.5236f), std::cos(0.5236f), 100, 20};
+  struct Case {
+    const char* name;
+    Path path;
+    Transform transform;
+    double area;
+  } cases[] = {
+      {"triangle", polygon({{10, 10}, {150, 30}, {60, 140}}), Transform::identity(),
+       0.5 * std::fabs(140 * 130 - 20 * 50)},
+      {"ellipse", ellipse_path({100, 100}, 60, 35), Transform::identity(), std::numbers::pi * 60 * 35},
+      {"small ellipse", ellipse_path({20.3f, 30.7f}, 12, 7), Transform::identity(), std::numbers::pi * 84},
+      {"rotated rectangle", rectangle_path({0, 0, 80, 50}), rotate30, 4000},
+      {"scaled ellipse", ellipse_path({10, 10}, 5, 5), Transform{8, 0, 0, 4, 0, 0},
+       std::numbers::pi * 40 * 20},
+      {"rounded rectangle", rounded_rectangle_path({20, 20, 180, 120}, 30, 20), Transform::identity(),
+       160 * 100 - (4 - std::numbers::pi) * 30 * 20},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(200, 200);
+    fill(canvas, c.path, c.transform);
+    EXPECT_NEAR(canvas.covered_area(), c.area, c.area * 0.01) << c.name;
+  }
+}
+
+TEST(Fill, FillRulesOnASelfOverlappingStar) {
+  // A pentagram: its middle pentagon has winding 2, so only non-zero fills it.
+  auto star = [](FillMode mode) {
+    Path path;
+    path.set_fill_mode(mode);
+    for (int i = 0; i < 5; ++i) {
+      const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
+      const Point p{static_cast<float>(50 + 45 * std::cos(a)), static_cast<float>(50 + 45 * std::sin(a))};
+      if (i == 0)
+        path.begin_figure(p, true);
+      else
+        path.line_to(p);
+    }
+    path.end_figure(true);
+    return path;
+  };
+  Canvas winding(100, 100), alternate(100, 100);
+  fill(winding, star(FillMode::Winding));
+  fill(alternate, star(FillMode::Alternate));
+  EXPECT_EQ(winding.alpha(50, 50), 255);
+  EXPECT_EQ(alternate.alpha(50, 50), 0);
+  // A point in one of the star's tips is inside under both rules.
+  EXPECT_EQ(winding.alpha(50, 12), 255);
+  EXPECT_EQ(alternate.alpha(50, 12), 255);
+  EXPECT_GT(winding.covered_area(), alternate.covered_area() + 500);
+}
+
+TEST(Fill, OverlappingFiguresUnderEachRule) {
+  Path path = polygon({{10, 10}, {30, 10}, {30, 30}, {10, 30}}, FillMode::Alternate);
+  path.begin_figure({20, 20}, true);
+  path.line_to({40, 20});
+  path.line_to({40, 40});
+  path.line_to({20, 40});
+  path.end_figure(true);
+  Canvas alternate(50, 50), winding(50, 50);
+  fill(alternate, path);
+  path.set_fill_mode(FillMode::Winding);
+  fill(winding, path);
+  EXPECT_EQ(alternate.alpha(25, 25), 0);
+  EXPECT_EQ(winding.alpha(25, 25), 255);
+  EXPECT_NEAR(alternate.covered_area(), 600, 0.5);
+  EXPECT_NEAR(winding.covered_area(), 700, 0.5);
+}
+
+TEST(Fill, HollowFiguresAreNotFilledAndOpenOnesAreClosed) {
+  Path path;
+  path.begin_figure({0, 0}, false);
+  path.line_to({20, 0});
+  path.line_to({20, 20});
+  path.end_figure(true);
+  path.begin_figure({30, 0}, true);
+  path.line_to({40, 0});
+  path.line_to({40, 10});
+  path.line_to({30, 10});
+  path.end_figure(false);
+  Canvas canvas(50, 50);
+  fill(canvas, path);
+  EXPECT_EQ(canvas.alpha(15, 5), 0);
+  EXPECT_NEAR(canvas.covered_area(), 100, 0.2);
+}
+
+TEST(Fill, AliasedModeTakesPixelsWhoseCentresAreInside) {
+  Canvas canvas(30, 30);
+  fill(canvas, rectangle_path({10.4f, 10.6f, 20.5f, 20.5f}), Transform::identity(), kOpaqueRed, false);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 30; ++x) {
+      const bool inside = x >= 10 && x < 20 && y >= 11 && y < 20;
+      ASSERT_EQ(canvas.alpha(x, y), inside ? 255 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST(Fill, ClipCutsTheShapeAndLeavesTheInsideAsUnclipped) {
+  const Path shape = ellipse_path({30, 30}, 40, 25);
+  Canvas whole(60, 60), clipped(60, 60);
+  fill(whole, shape);
+  SolidColorSink sink(clipped.buffer(), kOpaqueRed);
+  const IntRect clip{12, 8, 47, 41};
+  fill_path(shape, Transform::identity(), {clip, true, 0}, sink);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      ASSERT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : 0u) << x << "," << y;
+    }
+  }
+}
+
+TEST(Fill, SourceOverUsesTheExactDivideBy255) {
+  const std::uint32_t background = pack_premultiplied(200, 100, 50, 255);
+  const std::uint32_t half_green = pack_premultiplied(0, 128, 0, 128);
+  Canvas canvas(8, 8, background);
+  fill(canvas, rectangle_path({0, 0, 8, 8}), Transform::identity(), half_green);
+  const std::uint32_t expected = pack_premultiplied(static_cast<std::uint8_t>(mul255(200, 127)),
+                                                    static_cast<std::uint8_t>(128 + mul255(100, 127)),
+                                                    static_cast<std::uint8_t>(mul255(50, 127)), 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(canvas.at(x, y), expected);
+}
+
+TEST(Fill, CurvesFollowTheirShape) {
+  // A quadratic and a cubic that trace the same parabola segment: same area (2/3 of the box).
+  Path quad, cubic;
+  quad.begin_figure({0, 100}, true);
+  quad.quadratic_to({50, -100}, {100, 100});
+  quad.end_figure(true);
+  cubic.begin_figure({0, 100}, true);
+  cubic.cubic_to({100.0f / 3, -100.0f / 3}, {200.0f / 3, -100.0f / 3}, {100, 100});
+  cubic.end_figure(true);
+  Canvas a(120, 120), b(120, 120);
+  fill(a, quad);
+  fill(b, cubic);
+  const double expected = 2.0 / 3.0 * 100 * 100;
+  EXPECT_NEAR(a.covered_area(), expected, expected * 0.005);
+  EXPECT_NEAR(b.covered_area(), expected, expected * 0.005);
+}
+
+TEST(Fill, ArcsScaleUpRadiiAndHonourSweepAndSize) {
+  struct Case {
+    const char* name;
+    float radius;
+    SweepDirection sweep;
+    ArcSize size;
+    double area;
+  } cases[] = {
+      // From (20, 50) to (80, 50): radius 1 grows to 30, a half disc.
+      {"radii too small", 1, SweepDirection::Clockwise, ArcSize::Small, std::numbers::pi * 900 / 2},
+      // Radius 50 over a chord of 60: the small segment or the rest of the disc.
+      {"small", 50, SweepDirection::Clockwise, ArcSize::Small,
+       2500 * (2 * std::asin(0.6) - std::sin(2 * std::asin(0.6))) / 2},
+      {"large", 50, SweepDirection::Clockwise, ArcSize::Large,
+       std::numbers::pi * 2500 - 2500 * (2 * std::asin(0.6) - std::sin(2 * std::asin(0.6))) / 2},
+  };
+  for (const Case& c : cases) {
+    Path path;
+    path.begin_figure({20, 100}, true);
+    path.arc_to({80, 100}, c.radius, c.radius, 0, c.sweep, c.size);
+    path.end_figure(true);
+    Canvas canvas(200, 200);
+    fill(canvas, path);
+    EXPECT_NEAR(canvas.covered_area(), c.area, c.area * 0.01) << c.name;
+    // Clockwise from left to right on screen bulges upwards.
+    EXPECT_EQ(canvas.alpha(50, 110), 0) << c.name;
+  }
+  // A degenerate radius draws the chord: nothing to fill.
+  Path flat;
+  flat.begin_figure({20, 100}, true);
+  flat.arc_to({80, 100}, 0, 30, 0, SweepDirection::Clockwise, ArcSize::Small);
+  flat.end_figure(true);
+  Canvas canvas(200, 200);
+  fill(canvas, flat);
+  EXPECT_EQ(canvas.covered_area(), 0);
+}
+
+TEST(Fill, RotatedEllipseArc) {
+  // Half of an ellipse with radii 40 and 20 rotated 90 degrees: the chord is its long axis.
+  Path path;
+  path.begin_figure({100, 60}, true);
+  path.arc_to({100, 140}, 40, 20, 90, SweepDirection::Clockwise, ArcSize::Small);
+  path.end_figure(true);
+  Canvas canvas(200, 200);
+  fill(canvas, path);
+  const double expected = std::numbers::pi * 40 * 20 / 2;
+  EXPECT_NEAR(canvas.covered_area(), expected, expected * 0.01);
+  EXPECT_GT(canvas.alpha(110, 100), 0);  // clockwise from top to bottom bulges right
+  EXPECT_EQ(canvas.alpha(90, 100), 0);
+}
+
+TEST(Fill, HostileCoordinatesFinishAndDrawOnlyTheSoundFigures) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  Path path;
+  path.begin_figure({nan, 5}, true);
+  path.line_to({30, 30});
+  path.line_to({5, 30});
+  path.end_figure(true);
+  path.begin_figure({0, 0}, true);
+  path.line_to({inf, 10});
+  path.cubic_to({1e30f, -1e30f}, {-1e30f, 1e30f}, {3, 3});
+  path.end_figure(true);
+  path.begin_figure({-1e30f, -1e30f}, true);
+  path.line_to({1e30f, -1e30f});
+  path.quadratic_to({1e30f, 1e30f}, {-1e30f, 1e30f});
+  path.arc_to({-1e30f, -1e29f}, 1e30f, 1e30f, 0, SweepDirection::Clockwise, ArcSize::Large);
+  path.end_figure(true);
+  Canvas canvas(40, 40);
+  fill(canvas, path);
+  // The huge square covers everything; the non-finite figures are left out.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(canvas.alpha(x, y), 255);
+  Canvas empty(10, 10);
+  fill(empty, Path());
+  fill(empty, rectangle_path({nan, 0, 5, 5}));
+  fill(empty, rectangle_path({2, 2, 8, 8}), Transform{nan, 0, 0, 1, 0, 0});
+  EXPECT_EQ(empty.covered_area(), 0);
+}
+
+TEST(Fill, AMillionSegmentsFinish) {
+  Path path;
+  path.begin_figure({0, 0}, true);
+  for (int i = 0; i < 1000000; ++i)
+    path.line_to({static_cast<float>(i % 97), static_cast<float>((i * 7) % 89)});
+  path.end_figure(true);
+  Canvas canvas(100, 100);
+  fill(canvas, path);
+  EXPECT_EQ(path.segment_count(), 1000000u);
+  EXPECT_GT(canvas.covered_area(), 0);
+}
+
+}  // namespace
+}  // namespace tessalind::d2d
