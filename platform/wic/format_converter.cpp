@@ -1,0 +1,206 @@
+#include "platform/wic/format_converter.h"
+
+#include <cmath>
+
+#include "platform/wic/median_cut.h"
+#include "platform/wic/memory_guard.h"
+#include "platform/wic/palette.h"
+#include "platform/wic/pixel_pack.h"
+#include "platform/wic/pixel_rect.h"
+#include "platform/wic/pixel_unpack.h"
+#include "platform/wic/predefined_palettes.h"
+#include "platform/wic/quantizer.h"
+
+namespace tessalind::platform::wic {
+
+namespace {
+
+bool is_low_bit_grey(const PixelFormatInfo& format) {
+  return format.model == ColourModel::grey && format.packing == Packing::sub_byte;
+}
+
+// Evenly spaced greys, one per level of a low-bit grey format.
+std::vector<WICColor> grey_levels(std::uint32_t bits) {
+  switch (bits) {
+    case 1:
+      return predefined_palette(WICBitmapPaletteTypeFixedBW);
+    case 2:
+      return predefined_palette(WICBitmapPaletteTypeFixedGray4);
+    default:
+      return predefined_palette(WICBitmapPaletteTypeFixedGray16);
+  }
+}
+
+}  // namespace
+
+bool can_convert(const PixelFormatInfo& from, const PixelFormatInfo& to) {
+  if (&from == &to) return true;
+  return can_unpack(from) && (can_pack(to) || to.indexed());
+}
+
+std::shared_ptr<const FormatConverter::Plan> FormatConverter::plan() const {
+  std::lock_guard lock(mutex_);
+  return plan_;
+}
+
+HRESULT FormatConverter::GetSize(UINT* width, UINT* height) {
+  if (!width || !height) return E_INVALIDARG;
+  const auto p = plan();
+  if (!p) return WINCODEC_ERR_NOTINITIALIZED;
+  *width = p->width;
+  *height = p->height;
+  return S_OK;
+}
+
+HRESULT FormatConverter::GetPixelFormat(WICPixelFormatGUID* format) {
+  if (!format) return E_INVALIDARG;
+  const auto p = plan();
+  if (!p) return WINCODEC_ERR_NOTINITIALIZED;
+  *format = p->to->guid;
+  return S_OK;
+}
+
+HRESULT FormatConverter::GetResolution(double* dpiX, double* dpiY) {
+  if (!dpiX || !dpiY) return E_INVALIDARG;
+  const auto p = plan();
+  if (!p) return WINCODEC_ERR_NOTINITIALIZED;
+  return p->source->GetResolution(dpiX, dpiY);
+}
+
+HRESULT FormatConverter::CopyPalette(IWICPalette* palette) {
+  if (!palette) return E_INVALIDARG;
+  const auto p = plan();
+  if (!p) return WINCODEC_ERR_NOTINITIALIZED;
+  if (!p->to->indexed()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
+  return guard_memory([&] { return write_palette(palette, p->target_palette); });
+}
+
+HRESULT FormatConverter::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) {
+  const auto p = plan();
+  if (!p) return WINCODEC_ERR_NOTINITIALIZED;
+  WICRect resolved;
+  if (const HRESULT hr = check_copy(*p->to, p->width, p->height, rect, stride, bufferSize, buffer, resolved);
+      FAILED(hr))
+    return hr;
+  if (p->pass_through) return p->source->CopyPixels(&resolved, stride, bufferSize, buffer);
+  return guard_memory([&] { return convert(*p, resolved, stride, buffer); });
+}
+
+HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT stride, BYTE* buffer) {
+  const PixelFormatInfo& from = *plan.from;
+  const PixelFormatInfo& to = *plan.to;
+  std::unique_ptr<Quantizer> quantizer;
+  if (plan.quantized)
+    quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
+                                            !to.indexed(), plan.width);
+  // Error diffusion carries each pixel's error to those after it, so it runs from the
+  // image's first pixel whatever part is asked for.
+  const bool whole_rows = quantizer && quantizer->needs_whole_rows();
+  const auto x0 = static_cast<std::uint32_t>(whole_rows ? 0 : rect.X);
+  const auto width = static_cast<std::uint32_t>(whole_rows ? plan.width : rect.Width);
+  const auto first_row = static_cast<std::uint32_t>(whole_rows ? 0 : rect.Y);
+  const auto end_row = static_cast<std::uint32_t>(rect.Y + rect.Height);
+  const std::uint64_t source_row_bytes = from.row_bytes(width);
+  if (source_row_bytes > 0xFFFFFFFFu) return E_INVALIDARG;
+  std::vector<std::uint8_t> source_row(source_row_bytes);
+  std::vector<PivotPixel> pivot(plan.direct ? 0 : width);
+  std::vector<std::uint8_t> indices(quantizer ? width : 0);
+  const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
+  for (std::uint32_t y = first_row; y < end_row; ++y) {
+    const WICRect row_rect{static_cast<INT>(x0), static_cast<INT>(y), static_cast<INT>(width), 1};
+    const auto bytes = static_cast<UINT>(source_row_bytes);
+    if (const HRESULT hr = plan.source->CopyPixels(&row_rect, bytes, bytes, source_row.data()); FAILED(hr))
+      return hr;
+    const bool wanted = y >= static_cast<std::uint32_t>(rect.Y);
+    BYTE* out = wanted ? buffer + std::uint64_t(y - rect.Y) * stride : nullptr;
+    if (plan.direct) {
+      plan.direct(source_row.data(), out, width, plan.source_palette);
+      continue;
+    }
+    unpack_row(from, source_row.data(), width, plan.source_palette, pivot.data());
+    if (quantizer) {
+      quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
+      if (wanted)
+        pack_indices(to.bits_per_pixel, indices.data() + skip, static_cast<std::uint32_t>(rect.Width), out);
+    } else {
+      pack_row(to, pivot.data(), width, out);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT FormatConverter::Initialize(IWICBitmapSource* source, REFWICPixelFormatGUID destinationFormat,
+                                    WICBitmapDitherType dither, IWICPalette* palette,
+                                    double alphaThresholdPercent, WICBitmapPaletteType paletteTranslate) {
+  return guard_memory([&] {
+    return initialize(source, destinationFormat, dither, palette, alphaThresholdPercent, paletteTranslate);
+  });
+}
+
+HRESULT FormatConverter::initialize(IWICBitmapSource* source, const GUID& destination,
+                                    WICBitmapDitherType dither, IWICPalette* palette, double alpha_threshold,
+                                    WICBitmapPaletteType palette_type) {
+  if (!source) return E_INVALIDARG;
+  if (dither > WICBitmapDitherTypeErrorDiffusion || palette_type > WICBitmapPaletteTypeFixedGray256 ||
+      !(alpha_threshold >= 0.0 && alpha_threshold <= 100.0))
+    return E_INVALIDARG;
+  if (plan()) return WINCODEC_ERR_WRONGSTATE;
+  auto p = std::make_shared<Plan>();
+  p->source = ComPtr<IWICBitmapSource>(source);
+  p->dither = dither;
+  p->alpha_threshold = alpha_threshold;
+  if (HRESULT hr = source->GetSize(&p->width, &p->height); FAILED(hr)) return hr;
+  GUID source_format{};
+  if (HRESULT hr = source->GetPixelFormat(&source_format); FAILED(hr)) return hr;
+  p->from = find_pixel_format(source_format);
+  p->to = find_pixel_format(destination);
+  if (!p->from || !p->to || !can_convert(*p->from, *p->to)) return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+  if (p->from->indexed()) {
+    ComPtr<IWICPalette> own;
+    HRESULT hr = create_palette(own.put());
+    if (SUCCEEDED(hr)) hr = source->CopyPalette(own.get());
+    if (SUCCEEDED(hr)) hr = read_palette(own.get(), p->source_palette);
+    if (FAILED(hr)) return hr;
+  }
+  const bool same_format = p->from == p->to;
+  if (p->to->indexed()) {
+    const std::size_t capacity = std::size_t{1} << p->to->bits_per_pixel;
+    if (palette) {
+      if (HRESULT hr = read_palette(palette, p->target_palette); FAILED(hr)) return hr;
+    } else if (palette_type == WICBitmapPaletteTypeMedianCut) {
+      ColourHistogram histogram;
+      if (HRESULT hr = read_histogram(source, histogram); FAILED(hr)) return hr;
+      p->target_palette = median_cut(histogram, static_cast<std::uint32_t>(capacity));
+    } else if (palette_type != WICBitmapPaletteTypeCustom) {
+      p->target_palette = predefined_palette(palette_type);
+    } else if (p->from->indexed()) {
+      p->target_palette = p->source_palette;
+    }
+    if (p->target_palette.empty() || p->target_palette.size() > capacity) return E_INVALIDARG;
+    p->quantized = true;
+  } else if (is_low_bit_grey(*p->to) && !same_format) {
+    p->target_palette = grey_levels(p->to->bits_per_pixel);
+    p->quantized = true;
+  }
+  p->pass_through = same_format && (!p->to->indexed() || p->target_palette == p->source_palette);
+  if (!p->quantized) p->direct = find_direct_conversion(p->from->guid, p->to->guid);
+  std::lock_guard lock(mutex_);
+  if (plan_) return WINCODEC_ERR_WRONGSTATE;
+  plan_ = std::move(p);
+  return S_OK;
+}
+
+HRESULT FormatConverter::CanConvert(REFWICPixelFormatGUID sourceFormat,
+                                    REFWICPixelFormatGUID destinationFormat, BOOL* canConvert) {
+  if (!canConvert) return E_INVALIDARG;
+  const PixelFormatInfo* from = find_pixel_format(sourceFormat);
+  const PixelFormatInfo* to = find_pixel_format(destinationFormat);
+  *canConvert = from && to && can_convert(*from, *to);
+  return S_OK;
+}
+
+HRESULT create_format_converter(IWICFormatConverter** out) {
+  return make_and_query<FormatConverter>(IWICFormatConverter::iid, reinterpret_cast<void**>(out));
+}
+
+}  // namespace tessalind::platform::wic

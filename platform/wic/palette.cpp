@@ -1,0 +1,165 @@
+#include "platform/wic/palette.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/wic/format_converter.h"
+#include "platform/wic/median_cut.h"
+#include "platform/wic/memory_guard.h"
+#include "platform/wic/predefined_palettes.h"
+
+namespace tessalind::platform::wic {
+
+namespace {
+constexpr WICColor transparent = 0x00000000;
+constexpr WICColor opaque_black = 0xFF000000, opaque_white = 0xFFFFFFFF;
+
+bool is_grey(WICColor c) {
+  return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+}
+
+// The transparent colour takes the last place, or is added when there is room.
+void add_transparent(std::vector<WICColor>& colors) {
+  if (colors.size() < Palette::max_colors)
+    colors.push_back(transparent);
+  else
+    colors.back() = transparent;
+}
+}  // namespace
+
+void Palette::set(std::vector<WICColor> colors, WICBitmapPaletteType type) {
+  std::lock_guard lock(mutex_);
+  colors_ = std::move(colors);
+  type_ = type;
+}
+
+HRESULT Palette::InitializePredefined(WICBitmapPaletteType type, BOOL addTransparentColor) {
+  return guard_memory([&]() -> HRESULT {
+    std::vector<WICColor> colors = predefined_palette(type);
+    if (colors.empty()) return E_INVALIDARG;
+    if (addTransparentColor) add_transparent(colors);
+    set(std::move(colors), type);
+    return S_OK;
+  });
+}
+
+HRESULT Palette::InitializeCustom(WICColor* colors, UINT count) {
+  return guard_memory([&]() -> HRESULT {
+    if (count > max_colors || (count && !colors)) return E_INVALIDARG;
+    set(std::vector<WICColor>(colors, colors + count), WICBitmapPaletteTypeCustom);
+    return S_OK;
+  });
+}
+
+HRESULT Palette::InitializeFromBitmap(IWICBitmapSource* source, UINT count, BOOL addTransparentColor) {
+  return guard_memory([&]() -> HRESULT {
+    if (!source) return E_INVALIDARG;
+    const UINT opaque_slots = addTransparentColor ? count - 1 : count;
+    if (count == 0 || count > max_colors || opaque_slots == 0) return E_INVALIDARG;
+    ColourHistogram histogram;
+    if (const HRESULT hr = read_histogram(source, histogram); FAILED(hr)) return hr;
+    std::vector<WICColor> colors = median_cut(histogram, opaque_slots);
+    if (addTransparentColor) colors.push_back(transparent);
+    set(std::move(colors), WICBitmapPaletteTypeMedianCut);
+    return S_OK;
+  });
+}
+
+HRESULT Palette::InitializeFromPalette(IWICPalette* palette) {
+  return guard_memory([&]() -> HRESULT {
+    if (!palette) return E_INVALIDARG;
+    std::vector<WICColor> colors;
+    if (const HRESULT hr = read_palette(palette, colors); FAILED(hr)) return hr;
+    WICBitmapPaletteType type = WICBitmapPaletteTypeCustom;
+    if (const HRESULT hr = palette->GetType(&type); FAILED(hr)) return hr;
+    set(std::move(colors), type);
+    return S_OK;
+  });
+}
+
+HRESULT Palette::GetType(WICBitmapPaletteType* type) {
+  if (!type) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  *type = type_;
+  return S_OK;
+}
+
+HRESULT Palette::GetColorCount(UINT* count) {
+  if (!count) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  *count = static_cast<UINT>(colors_.size());
+  return S_OK;
+}
+
+HRESULT Palette::GetColors(UINT count, WICColor* colors, UINT* actualCount) {
+  if (!actualCount || (count && !colors)) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  const UINT n = std::min<UINT>(count, static_cast<UINT>(colors_.size()));
+  std::copy_n(colors_.begin(), n, colors);
+  *actualCount = n;
+  return S_OK;
+}
+
+HRESULT Palette::IsBlackWhite(BOOL* result) {
+  if (!result) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  *result = type_ == WICBitmapPaletteTypeFixedBW ||
+            (colors_.size() == 2 &&
+             std::is_permutation(colors_.begin(), colors_.end(), std::begin({opaque_black, opaque_white})));
+  return S_OK;
+}
+
+HRESULT Palette::IsGrayscale(BOOL* result) {
+  if (!result) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  *result = !colors_.empty() && std::all_of(colors_.begin(), colors_.end(), is_grey);
+  return S_OK;
+}
+
+HRESULT Palette::HasAlpha(BOOL* result) {
+  if (!result) return E_INVALIDARG;
+  std::lock_guard lock(mutex_);
+  *result = std::any_of(colors_.begin(), colors_.end(), [](WICColor c) { return (c >> 24) != 0xFF; });
+  return S_OK;
+}
+
+HRESULT create_palette(IWICPalette** out) {
+  return make_and_query<Palette>(IWICPalette::iid, reinterpret_cast<void**>(out));
+}
+
+HRESULT read_palette(IWICPalette* palette, std::vector<WICColor>& colors) {
+  UINT count = 0;
+  if (const HRESULT hr = palette->GetColorCount(&count); FAILED(hr)) return hr;
+  if (count > Palette::max_colors) return E_INVALIDARG;
+  colors.assign(count, 0);
+  UINT actual = 0;
+  if (const HRESULT hr = palette->GetColors(count, colors.data(), &actual); FAILED(hr)) return hr;
+  colors.resize(std::min(actual, count));
+  return S_OK;
+}
+
+HRESULT write_palette(IWICPalette* palette, const std::vector<WICColor>& colors) {
+  if (!palette) return E_INVALIDARG;
+  std::vector<WICColor> copy = colors;
+  return palette->InitializeCustom(copy.data(), static_cast<UINT>(copy.size()));
+}
+
+HRESULT read_histogram(IWICBitmapSource* source, ColourHistogram& histogram) {
+  ComPtr<IWICFormatConverter> converter;
+  if (const HRESULT hr = create_format_converter(converter.put()); FAILED(hr)) return hr;
+  HRESULT hr = converter->Initialize(source, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom);
+  if (FAILED(hr)) return hr;
+  UINT width = 0, height = 0;
+  if (hr = converter->GetSize(&width, &height); FAILED(hr)) return hr;
+  std::vector<WICColor> row(width);
+  for (UINT y = 0; y < height; ++y) {
+    const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+    hr = converter->CopyPixels(&rect, width * 4, width * 4, reinterpret_cast<BYTE*>(row.data()));
+    if (FAILED(hr)) return hr;
+    for (WICColor c : row) ++histogram[c];
+  }
+  return S_OK;
+}
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,46 @@
+// Picks a palette entry for each pivot pixel: the nearest colour (alpha-weighted when the
+// palette has transparent entries), after an ordered dither's threshold offset or with the
+// error of earlier pixels diffused (Floyd–Steinberg). Pixels whose alpha is below the alpha
+// threshold count as fully transparent.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/wic/pivot_pixel.h"
+#include "tessalind/platform/wincodec.h"
+
+namespace tessalind::platform::wic {
+
+class Quantizer {
+ public:
+  // grey: the pixels are matched by their grey value (the low-bit grey formats).
+  Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither, double alpha_threshold_percent,
+            bool grey, std::uint32_t image_width);
+
+  // Error diffusion depends on every earlier pixel: rows must come in order from row 0,
+  // whole; ordered and no dithering take any rows.
+  bool needs_whole_rows() const { return dither_ == WICBitmapDitherTypeErrorDiffusion; }
+
+  // width pixels of image row y, starting at column x, into palette indices.
+  void quantize_row(const PivotPixel* in, std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                    std::uint8_t* indices);
+
+ private:
+  std::uint8_t nearest(float r, float g, float b, float a) const;
+
+  struct Entry {
+    float r, g, b, a;
+  };
+  std::vector<Entry> entries_;  // 0 to 255 scale
+  bool weigh_alpha_;
+  WICBitmapDitherType dither_;
+  float alpha_threshold_;  // 0 to 255 scale
+  bool grey_;
+  std::uint32_t matrix_size_ = 0;
+  std::vector<float> matrix_;  // thresholds in (-0.5, 0.5)
+  float spread_ = 0;           // the dither's amplitude, about one palette step
+  std::vector<float> errors_;  // this row's and the next row's carried error, 3 a pixel
+};
+
+}  // namespace tessalind::platform::wic
