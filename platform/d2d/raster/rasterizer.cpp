@@ -50,9 +50,9 @@ void Rasterizer::add_line(Point from, Point to) {
   add_clipped(from.x, from.y, to.x, to.y);
 }
 
-void Rasterizer::add_figures(const FlatPath& path, bool include_hollow) {
+void Rasterizer::add_figures(const FlatPath& path) {
   for (const FlatFigure& figure : path.figures) {
-    if (!figure.filled && !include_hollow) continue;
+    if (!figure.filled) continue;
     if (figure.point_count < 2) continue;
     const Point* p = path.points.data() + figure.first_point;
     for (std::uint32_t i = 1; i < figure.point_count; ++i)

@@ -20,9 +20,9 @@ class Rasterizer {
   // Device-space lines; the parts outside the clip are clipped here, in floating point,
   // before they become fixed point. Non-finite lines are dropped.
   void add_line(Point from, Point to);
-  // Every figure as a closed polygon (a fill closes open figures); hollow ones are skipped
-  // unless include_hollow.
-  void add_figures(const FlatPath& path, bool include_hollow = false);
+  // Every filled figure as a closed polygon (a fill closes open figures); hollow ones are
+  // skipped.
+  void add_figures(const FlatPath& path);
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
   void render(FillMode mode, SpanSink& sink);

@@ -4,6 +4,7 @@
 
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/raster/rasterizer.h"
+#include "platform/d2d/stroke/stroker.h"
 
 namespace tessalind::d2d {
 namespace {
@@ -11,7 +12,9 @@ namespace {
 // Scratch reused across calls on a thread: drawing allocates only while shapes grow.
 struct Scratch {
   FlatPath flat;
+  FlatPath outline;
   Rasterizer rasterizer;
+  Stroker stroker;
 };
 
 Scratch& scratch() {
@@ -47,6 +50,16 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
 void fill_path(const Path& path, const Transform& transform, const FillOptions& options, SpanSink& sink) {
   const Path* one[] = {&path};
   fill_paths(one, path.fill_mode(), transform, options, sink);
+}
+
+void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, const Transform& transform,
+                 const FillOptions& options, SpanSink& sink) {
+  Scratch& s = scratch();
+  s.rasterizer.reset(options.clip, options.antialias);
+  s.outline.clear();
+  s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
+  s.rasterizer.add_figures(s.outline);
+  s.rasterizer.render(FillMode::Winding, sink);
 }
 
 }  // namespace tessalind::d2d

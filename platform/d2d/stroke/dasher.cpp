@@ -1,0 +1,218 @@
+#include "platform/d2d/stroke/dasher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/d2d/geometry/flatten.h"
+
+namespace tessalind::d2d {
+namespace {
+
+std::span<const float> predefined(DashStyle style) {
+  static constexpr float kDash[] = {2, 2};
+  static constexpr float kDot[] = {0, 2};
+  static constexpr float kDashDot[] = {2, 2, 0, 2};
+  static constexpr float kDashDotDot[] = {2, 2, 0, 2, 0, 2};
+  switch (style) {
+    case DashStyle::Dash:
+      return kDash;
+    case DashStyle::Dot:
+      return kDot;
+    case DashStyle::DashDot:
+      return kDashDot;
+    case DashStyle::DashDotDot:
+      return kDashDotDot;
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+DashPattern Dasher::pattern_of(const StrokeStyleDesc& style, float unit) {
+  DashPattern pattern;
+  std::span<const float> source = style.dash_style == DashStyle::Custom ? std::span<const float>(style.dashes)
+                                                                        : predefined(style.dash_style);
+  double total = 0;
+  for (float length : source) {
+    if (!std::isfinite(length) || length < 0) return {};
+    total += double{length} * unit;
+  }
+  if (!(total > 0) || !std::isfinite(total)) return {};
+  for (float length : source) pattern.lengths.push_back(length * unit);
+  pattern.total = total;
+  const double offset =
+      std::isfinite(style.dash_offset) ? std::fmod(double{style.dash_offset} * unit, total) : 0;
+  pattern.offset = offset < 0 ? offset + total : offset;
+  return pattern;
+}
+
+void Dasher::start_run(Point at, CapStyle cap, Point direction) {
+  if (run_count_ == runs_.size()) runs_.emplace_back();
+  StrokeRun& run = runs_[run_count_++];
+  run.points.assign(1, at);
+  run.round_join.assign(1, 0);
+  run.start_cap = cap;
+  run.end_cap = cap;
+  run.closed = false;
+  run.direction = direction;
+  open_ = true;
+}
+
+void Dasher::add_point(Point p, bool round) {
+  StrokeRun& run = runs_[run_count_ - 1];
+  if (run.points.back().x == p.x && run.points.back().y == p.y) {
+    run.round_join.back() |= round;
+    return;
+  }
+  run.points.push_back(p);
+  run.round_join.push_back(round);
+}
+
+void Dasher::end_run(CapStyle cap) {
+  if (!open_) return;
+  runs_[run_count_ - 1].end_cap = cap;
+  open_ = false;
+}
+
+// Segment i runs from point i to point i + 1; a closed figure adds the closing segment,
+// which takes the stroke flags of the last one. Zero-length segments are left out.
+void Dasher::make_pieces(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
+                         bool all_round) {
+  pieces_.clear();
+  const std::size_t n = points.size();
+  const std::size_t segments = closed ? n : n - 1;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const std::size_t end = (i + 1) % n;
+    const Point a = points[i], b = points[end];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) continue;
+    const std::uint8_t f = flags[i + 1 < n ? i + 1 : n - 1];
+    pieces_.push_back({a,
+                       b,
+                       {dx / length, dy / length},
+                       length,
+                       (f & kVertexUnstroked) == 0,
+                       (f & kVertexRoundJoin) != 0,
+                       (flags[end] & kVertexCurveInner) != 0 && end != 0,
+                       false});
+  }
+  for (std::size_t k = 0; k < pieces_.size(); ++k) {
+    const bool has_next = k + 1 < pieces_.size() || closed;
+    const Piece& next = pieces_[(k + 1) % pieces_.size()];
+    pieces_[k].round_at_end =
+        all_round || pieces_[k].smooth_end || pieces_[k].round_flag || (has_next && next.round_flag);
+  }
+}
+
+std::span<const StrokeRun> Dasher::split(std::span<const Point> points, std::span<const std::uint8_t> flags,
+                                         bool closed, const StrokeStyleDesc& style,
+                                         const DashPattern& pattern) {
+  run_count_ = 0;
+  open_ = false;
+  if (points.empty()) return {};
+  make_pieces(points, flags, closed, style.line_join == LineJoin::Round);
+  if (pieces_.empty()) {
+    // A figure of one point: a dot when its caps have extent.
+    if (!closed && (style.start_cap != CapStyle::Flat || style.end_cap != CapStyle::Flat)) {
+      start_run(points[0], style.start_cap, {1, 0});
+      end_run(style.end_cap);
+    }
+    return {runs_.data(), run_count_};
+  }
+  double figure_length = 0;
+  for (const Piece& piece : pieces_) figure_length += piece.length;
+  const std::size_t m = pattern.lengths.size();
+  const bool dashed = m > 0 && figure_length / pattern.total * static_cast<double>(m) < kMaxDashPieces;
+
+  // Where the pattern stands: the element, what is left of it, and whether it is a dash.
+  std::size_t dash = 0;
+  double remaining = INFINITY;
+  bool on = true;
+  if (dashed) {
+    double offset = pattern.offset;
+    // An offset at the end of an element starts the next one; a dot (an element of no
+    // length) at the offset stays.
+    auto past = [&] {
+      return offset > pattern.lengths[dash] || (offset == pattern.lengths[dash] && offset > 0);
+    };
+    for (std::size_t guard = 0; guard < 2 * m && past(); ++guard) {
+      offset -= pattern.lengths[dash];
+      dash = (dash + 1) % m;
+      on = !on;
+    }
+    remaining = pattern.lengths[dash] - offset;
+  }
+
+  bool first_run_at_start = false;
+  const std::size_t last = pieces_.size() - 1;
+  for (std::size_t k = 0; k < pieces_.size(); ++k) {
+    const Piece& piece = pieces_[k];
+    const bool previous_unstroked = k > 0 ? !pieces_[k - 1].stroked : closed && !pieces_[last].stroked;
+    auto at = [&](double t) {
+      return Point{static_cast<float>(piece.from.x + piece.direction.x * t),
+                   static_cast<float>(piece.from.y + piece.direction.y * t)};
+    };
+    double position = 0;
+    for (;;) {
+      const double step = std::min(remaining, piece.length - position);
+      if (on && piece.stroked) {
+        if (!open_ && (step > 0 || remaining == 0)) {
+          const bool figure_start = k == 0 && position == 0;
+          if (figure_start) first_run_at_start = true;
+          const bool own_cap = position == 0 && (previous_unstroked || (k == 0 && !closed));
+          start_run(at(position), own_cap ? style.start_cap : style.dash_cap, piece.direction);
+        }
+        if (open_ && step > 0) {
+          const bool reaches_end = position + step >= piece.length;
+          add_point(reaches_end ? piece.to : at(position + step), reaches_end && piece.round_at_end);
+        }
+      } else if (open_) {
+        end_run(style.end_cap);
+      }
+      position += step;
+      remaining -= step;
+      if (remaining <= 0) {
+        const bool figure_end = k == last && position >= piece.length && !closed;
+        if (on) end_run(figure_end ? style.end_cap : style.dash_cap);
+        dash = (dash + 1) % m;
+        remaining = pattern.lengths[dash];
+        on = !on;
+        continue;
+      }
+      if (position >= piece.length) break;
+    }
+  }
+  const bool last_run_at_end = open_;
+  end_run(closed ? style.dash_cap : style.end_cap);
+
+  if (closed && first_run_at_start && last_run_at_end) {
+    if (run_count_ == 1) {
+      // Never broken: a loop, joined at its start.
+      StrokeRun& loop = runs_[0];
+      if (loop.points.size() > 2 && loop.points.back().x == loop.points.front().x &&
+          loop.points.back().y == loop.points.front().y) {
+        loop.points.pop_back();
+        loop.round_join.pop_back();
+      }
+      loop.round_join.front() = pieces_[last].round_at_end;
+      loop.closed = true;
+    } else {
+      // The piece through the closing point is one run: the last one, continued by the first.
+      StrokeRun& tail = runs_[run_count_ - 1];
+      StrokeRun& head = runs_[0];
+      tail.round_join.back() = pieces_[last].round_at_end;
+      for (std::size_t i = 1; i < head.points.size(); ++i) {
+        tail.points.push_back(head.points[i]);
+        tail.round_join.push_back(head.round_join[i]);
+      }
+      tail.end_cap = head.end_cap;
+      std::swap(head, tail);
+      --run_count_;
+    }
+  }
+  return {runs_.data(), run_count_};
+}
+
+}  // namespace tessalind::d2d
