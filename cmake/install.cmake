@@ -18,6 +18,9 @@ set_target_properties(Quorvantel.Tessalind.Platform PROPERTIES EXPORT_NAME Tessa
 install(DIRECTORY include/tessalind/abi include/tessalind/component
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tessalind)
 install(FILES include/Quorvantel.Tessalind.WinRT.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The header-only C++ projection: tessalind/projection.h and what it includes.
+install(DIRECTORY include/tessalind/projection DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tessalind)
+install(FILES include/tessalind/projection.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tessalind)
 
 install(EXPORT ${TESSALIND_PACKAGE}Targets NAMESPACE Quorvantel:: DESTINATION ${TESSALIND_CMAKE_DIR})
 configure_package_config_file(cmake/package-config.cmake.in

@@ -1,0 +1,94 @@
+// RandomAccessStream, the projection of the platform's random-access streams, with the
+// two ways to get one: a file (FileStream) and memory (InMemoryStream).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "tessalind/abi/streams.h"
+#include "tessalind/projection/marshal.h"
+
+namespace tessalind {
+
+class RandomAccessStream;
+template <>
+struct projection::class_of<ABI::Windows::Storage::Streams::IRandomAccessStream> {
+  using type = RandomAccessStream;
+};
+
+class RandomAccessStream
+    : public projection::closable_class_base<RandomAccessStream,
+                                             ABI::Windows::Storage::Streams::IRandomAccessStream> {
+  using Interface = ABI::Windows::Storage::Streams::IRandomAccessStream;
+
+ public:
+  RandomAccessStream(std::nullptr_t) noexcept {}
+
+  std::uint64_t Size() const { return projection::invoke<&Interface::get_Size>(checked()); }
+  void Size(std::uint64_t size) const { projection::invoke<&Interface::put_Size>(checked(), size); }
+  std::uint64_t Position() const { return projection::invoke<&Interface::get_Position>(checked()); }
+  void Seek(std::uint64_t position) const { projection::invoke<&Interface::Seek>(checked(), position); }
+  bool CanRead() const { return projection::invoke<&Interface::get_CanRead>(checked()); }
+  bool CanWrite() const { return projection::invoke<&Interface::get_CanWrite>(checked()); }
+  RandomAccessStream CloneStream() const { return projection::invoke<&Interface::CloneStream>(checked()); }
+
+  // Up to count bytes from position on; fewer at the end of the stream.
+  std::vector<std::uint8_t> Read(std::uint64_t position, std::uint32_t count) const {
+    ComPtr<ABI::Windows::Storage::Streams::IInputStream> input;
+    check(checked()->GetInputStreamAt(position, input.put()));
+    std::vector<std::uint8_t> bytes(count);
+    std::uint32_t total = 0;
+    while (total < count) {
+      std::uint32_t read = 0;
+      check(TessalindReadStream(input.get(), bytes.data() + total, count - total, &read));
+      if (read == 0) break;
+      total += read;
+    }
+    bytes.resize(total);
+    return bytes;
+  }
+  // Writes all of bytes at position.
+  void Write(std::uint64_t position, std::span<const std::uint8_t> bytes) const {
+    ComPtr<ABI::Windows::Storage::Streams::IOutputStream> output;
+    check(checked()->GetOutputStreamAt(position, output.put()));
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+      std::uint32_t written = 0;
+      check(TessalindWriteStream(output.get(), bytes.data() + total,
+                                 projection::array_length(bytes.size() - total), &written));
+      if (written == 0) throw hresult_error(STG_E_WRITEFAULT, u"the stream took no bytes");
+      total += written;
+    }
+  }
+};
+
+struct FileStream {
+  // Opens the file at path for reading and writing, creating it or emptying it.
+  static RandomAccessStream Create(const string_param& path) {
+    return open(path, TESSALIND_FILE_ACCESS_READ_WRITE);
+  }
+  // Opens the existing file at path for reading.
+  static RandomAccessStream Open(const string_param& path) { return open(path, TESSALIND_FILE_ACCESS_READ); }
+
+ private:
+  static RandomAccessStream open(const string_param& path, std::uint32_t mode) {
+    ABI::Windows::Storage::Streams::IRandomAccessStream* stream = nullptr;
+    check(CreateRandomAccessStreamOnFile(WindowsGetStringRawBuffer(path.get(), nullptr), mode,
+                                         ABI::Windows::Storage::Streams::IRandomAccessStream::iid,
+                                         reinterpret_cast<void**>(&stream)));
+    return RandomAccessStream::attach(stream);
+  }
+};
+
+struct InMemoryStream {
+  // A new, empty stream in memory.
+  static RandomAccessStream Create() {
+    const string_param class_name(u"Windows.Storage.Streams.InMemoryRandomAccessStream");
+    ComPtr<IInspectable> instance;
+    check(RoActivateInstance(class_name.get(), instance.put()));
+    return Object::attach(instance.detach()).as<RandomAccessStream>();
+  }
+};
+
+}  // namespace tessalind
