@@ -70,5 +70,12 @@ TEST_F(FileStreams, OpeningAMissingFileFails) {
   EXPECT_EQ(thrown_by([&] { FileStream::Open(path); }).code(), HRESULT_FILE_NOT_FOUND);
 }
 
+TEST_F(FileStreams, APathWithANulInsideIsRefusedAndCreatesNothing) {
+  const std::string truncated = file("first");
+  const std::string path = truncated + std::string(1, '\0') + "second";
+  EXPECT_EQ(thrown_by([&] { FileStream::Create(path); }).code(), E_INVALIDARG);
+  EXPECT_NE(access(truncated.c_str(), F_OK), 0) << "no file is made at the path's first part";
+}
+
 }  // namespace
 }  // namespace tessalind::testing

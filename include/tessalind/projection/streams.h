@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "tessalind/abi/streams.h"
@@ -73,8 +74,13 @@ struct FileStream {
 
  private:
   static RandomAccessStream open(const string_param& path, std::uint32_t mode) {
+    std::uint32_t length = 0;
+    const char16_t* characters = WindowsGetStringRawBuffer(path.get(), &length);
+    // The platform reads the path up to its first NUL: one inside would name another file.
+    if (std::u16string_view(characters, length).find(u'\0') != std::u16string_view::npos)
+      throw hresult_error(E_INVALIDARG, u"the path holds a NUL character");
     ABI::Windows::Storage::Streams::IRandomAccessStream* stream = nullptr;
-    check(CreateRandomAccessStreamOnFile(WindowsGetStringRawBuffer(path.get(), nullptr), mode,
+    check(CreateRandomAccessStreamOnFile(characters, mode,
                                          ABI::Windows::Storage::Streams::IRandomAccessStream::iid,
                                          reinterpret_cast<void**>(&stream)));
     return RandomAccessStream::attach(stream);
