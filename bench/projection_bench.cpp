@@ -3,6 +3,8 @@
 //   HRESULT as a careful client does;
 // - a string getter (TextFormat.FontFamilyName into a std::u16string) against the raw
 //   call, an HString and the same copy;
+// - an array getter (GlyphRun.GlyphIndices into a std::vector) against the raw call, the
+//   copy and CoTaskMemFree;
 // - constructing a Matrix through the projection (cached factory) against the raw
 //   factory member on a factory the caller holds.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tessalind/projection.h"
 
@@ -67,6 +70,34 @@ void BM_ProjectedStringGetter(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectedStringGetter);
 
+void BM_RawArrayGetter(benchmark::State& state) {
+  const tessalind::GlyphRun run;
+  const std::int16_t glyphs[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  run.GlyphIndices(glyphs);
+  WinRT::__IGlyphRunPublicNonVirtuals* volatile raw = run.abi();
+  for (auto _ : state) {
+    std::uint32_t count = 0;
+    std::int16_t* items = nullptr;
+    require(raw->get_GlyphIndices(&count, &items));
+    std::vector<std::int16_t> copy(items, items + count);
+    CoTaskMemFree(items);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_RawArrayGetter);
+
+void BM_ProjectedArrayGetter(benchmark::State& state) {
+  const tessalind::GlyphRun run;
+  const std::int16_t glyphs[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  run.GlyphIndices(glyphs);
+  const tessalind::GlyphRun* volatile projected = &run;
+  for (auto _ : state) {
+    std::vector<std::int16_t> copy = projected->GlyphIndices();
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_ProjectedArrayGetter);
+
 void BM_RawConstruct(benchmark::State& state) {
   ComPtr<IActivationFactory> factory;
   const HString name(WinRT::RuntimeClass_Matrix);
@@ -109,6 +140,8 @@ int main(int argc, char** argv) {
               ratio("BM_ProjectedGetter", "BM_RawGetter"));
   std::printf("string getter through the projection / raw call:       %.2f\n",
               ratio("BM_ProjectedStringGetter", "BM_RawStringGetter"));
+  std::printf("array getter through the projection / raw call:        %.2f\n",
+              ratio("BM_ProjectedArrayGetter", "BM_RawArrayGetter"));
   std::printf("constructor through the projection / raw factory call: %.2f\n",
               ratio("BM_ProjectedConstruct", "BM_RawConstruct"));
   benchmark::Shutdown();

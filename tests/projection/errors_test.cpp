@@ -138,7 +138,14 @@ TEST_F(ProjectionTest, ComponentFailuresCarryTheMembersHresultAndMessage) {
 
 TEST_F(ProjectionTest, QueriesAndNullObjectsFailClearly) {
   const Matrix matrix(1, 0, 0, 1, 0, 0);
-  EXPECT_EQ(thrown_by([&] { matrix.as<GraphicBrush>(); }).code(), E_NOINTERFACE);
+  const string_param stale(u"an earlier failure's message");
+  RoOriginateError(E_NOINTERFACE, stale.get());
+  const hresult_error refused = thrown_by([&] { matrix.as<GraphicBrush>(); });
+  EXPECT_EQ(refused.code(), E_NOINTERFACE);
+  EXPECT_EQ(refused.message(), u"the object does not answer the interface asked for")
+      << "a query records nothing, so nothing recorded earlier is its message";
+  HRESULT left_recorded;
+  take_recorded_message(&left_recorded);  // the stale information, not to reach later tests
   EXPECT_FALSE(matrix.try_as<GraphicBrush>());
   EXPECT_EQ(matrix.as<Object>().abi(), matrix.as<IInspectable>().get()) << "the same object, two ways";
   EXPECT_TRUE(matrix.try_as<IWeakReferenceSource>());

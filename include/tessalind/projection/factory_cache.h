@@ -46,7 +46,7 @@ class factory_slot {
     ComPtr<IActivationFactory> activation;
     check(DllGetActivationFactory(name, activation.put()));
     IUnknown* factory = nullptr;
-    check(activation->QueryInterface(iid, reinterpret_cast<void**>(&factory)));
+    check_query(activation->QueryInterface(iid, reinterpret_cast<void**>(&factory)));
     IUnknown* expected = nullptr;
     if (!factory_.compare_exchange_strong(expected, factory, std::memory_order_acq_rel)) {
       factory->Release();  // another thread cached one first

@@ -67,4 +67,11 @@ inline void check(HRESULT hr) {
     throw_hresult(hr);
 }
 
+// For QueryInterface, which records no error information: the failure gets its own
+// message rather than whatever an earlier call left recorded for the same HRESULT.
+inline void check_query(HRESULT hr) {
+  if (FAILED(hr)) [[unlikely]]
+    throw hresult_error(hr, u"the object does not answer the interface asked for");
+}
+
 }  // namespace tessalind

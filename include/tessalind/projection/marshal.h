@@ -401,7 +401,7 @@ Class activate(IActivationFactory* factory) {
   ComPtr<IInspectable> instance;
   check(factory->ActivateInstance(instance.put()));
   void* found = nullptr;
-  check(instance->QueryInterface(Class::abi_type::iid, &found));
+  check_query(instance->QueryInterface(Class::abi_type::iid, &found));
   return Class::attach(static_cast<typename Class::abi_type*>(found));
 }
 

@@ -92,13 +92,13 @@ class Object {
     if constexpr (projected_class<T>) {
       void* found = nullptr;
       const HRESULT hr = object_ ? object_->QueryInterface(T::abi_type::iid, &found) : E_POINTER;
-      if (FAILED(hr) && throw_on_failure) throw hresult_error(hr);
+      if (throw_on_failure) check_query(hr);
       return T::attach(static_cast<typename T::abi_type*>(found));
     } else {
       static_assert(std::is_base_of_v<IUnknown, T>, "as<T>: T is a projected class or an interface");
       ComPtr<T> found;
       const HRESULT hr = object_ ? object_->QueryInterface(T::iid, found.put_void()) : E_POINTER;
-      if (FAILED(hr) && throw_on_failure) throw hresult_error(hr);
+      if (throw_on_failure) check_query(hr);
       return found;
     }
   }
@@ -138,7 +138,8 @@ class closable_class_base : public class_base<Class, Interface> {
  public:
   void Close() const {
     ComPtr<ABI::Windows::Foundation::IClosable> closable;
-    check(this->checked()->QueryInterface(ABI::Windows::Foundation::IClosable::iid, closable.put_void()));
+    check_query(
+        this->checked()->QueryInterface(ABI::Windows::Foundation::IClosable::iid, closable.put_void()));
     check(closable->Close());
   }
 };
@@ -154,7 +155,7 @@ class weak_ref {
   explicit weak_ref(const T& object) {
     if (!object) return;
     ComPtr<IWeakReferenceSource> source;
-    check(object.abi()->QueryInterface(IWeakReferenceSource::iid, source.put_void()));
+    check_query(object.abi()->QueryInterface(IWeakReferenceSource::iid, source.put_void()));
     check(source->GetWeakReference(reference_.put()));
   }
 
