@@ -1,0 +1,39 @@
+// What a decoder knows of one frame before and after decoding its pixels.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "tessalind/platform/wincodec.h"
+
+namespace tessalind::platform::wic {
+
+// Size, layout and colour table of a frame, known from the file's headers alone.
+struct FrameHeader {
+  UINT width = 0;
+  UINT height = 0;
+  GUID pixel_format = GUID_WICPixelFormatDontCare;
+  UINT bits_per_pixel = 0;
+  double dpi_x = 96.0;
+  double dpi_y = 96.0;
+  std::vector<WICColor> palette;  // the colours of an indexed format, empty otherwise
+
+  // Bytes of one packed row, the stride of decoded pixels.
+  std::size_t row_bytes() const { return (std::size_t{width} * bits_per_pixel + 7) / 8; }
+  std::size_t image_bytes() const { return row_bytes() * height; }
+};
+
+// The largest frame the decoders hand out, in bytes: a caller's buffer size is a UINT, and a frame that no
+// buffer can hold is refused before its pixels are allocated.
+constexpr std::size_t max_frame_bytes = 0x7FFFFFFF;
+
+// Decoded rows, packed at FrameHeader::row_bytes.
+struct FramePixels {
+  std::unique_ptr<BYTE[]> bytes;
+  std::size_t size = 0;
+};
+
+// Allocates uninitialised room for a frame's rows, or fails when the frame is too large.
+HRESULT allocate_frame_pixels(const FrameHeader& header, FramePixels& pixels);
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,82 @@
+#include "platform/wic/frame_decode.h"
+
+#include "platform/wic/pixel_rect_copy.h"
+
+namespace tessalind::platform::wic {
+
+FrameDecode::FrameDecode(std::shared_ptr<const ImageContainer> container, UINT index)
+    : container_(std::move(container)), header_(container_->frame_header(index)), index_(index) {}
+
+void* FrameDecode::query_extra(REFIID riid) {
+  return riid == IWICBitmapSource::iid ? static_cast<IWICBitmapSource*>(this) : nullptr;
+}
+
+HRESULT FrameDecode::GetSize(UINT* width, UINT* height) {
+  if (!width || !height) return E_INVALIDARG;
+  *width = header_.width;
+  *height = header_.height;
+  return S_OK;
+}
+
+HRESULT FrameDecode::GetPixelFormat(WICPixelFormatGUID* format) {
+  if (!format) return E_INVALIDARG;
+  *format = header_.pixel_format;
+  return S_OK;
+}
+
+HRESULT FrameDecode::GetResolution(double* dpiX, double* dpiY) {
+  if (!dpiX || !dpiY) return E_INVALIDARG;
+  *dpiX = header_.dpi_x;
+  *dpiY = header_.dpi_y;
+  return S_OK;
+}
+
+HRESULT copy_colors_into(const std::vector<WICColor>& colors, IWICPalette* palette) {
+  if (!palette) return E_INVALIDARG;
+  if (colors.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
+  std::vector<WICColor> copy = colors;
+  return palette->InitializeCustom(copy.data(), static_cast<UINT>(copy.size()));
+}
+
+HRESULT FrameDecode::CopyPalette(IWICPalette* palette) { return copy_colors_into(header_.palette, palette); }
+
+HRESULT FrameDecode::decoded_pixels(const BYTE*& bytes) {
+  std::lock_guard lock(decode_mutex_);
+  if (!decoded_) {
+    decode_result_ = container_->decode_frame(index_, pixels_);
+    if (FAILED(decode_result_)) pixels_ = {};
+    // Running out of memory may pass; a bad file stays bad.
+    decoded_ = decode_result_ != E_OUTOFMEMORY;
+  }
+  bytes = pixels_.bytes.get();
+  return decode_result_;
+}
+
+HRESULT FrameDecode::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) {
+  WICRect area;
+  HRESULT hr = resolve_rect(rect, header_.width, header_.height, area);
+  if (FAILED(hr)) return hr;
+  const BYTE* bytes = nullptr;
+  hr = decoded_pixels(bytes);
+  if (FAILED(hr)) return hr;
+  return copy_pixel_rect({bytes, header_.row_bytes(), header_.width, header_.height, header_.bits_per_pixel},
+                         &area, stride, bufferSize, buffer);
+}
+
+HRESULT FrameDecode::GetMetadataQueryReader(IWICMetadataQueryReader** reader) {
+  if (reader) *reader = nullptr;
+  return WINCODEC_ERR_UNSUPPORTEDOPERATION;  // metadata is not read
+}
+
+HRESULT FrameDecode::GetColorContexts(UINT, IWICColorContext**, UINT* actualCount) {
+  if (!actualCount) return E_INVALIDARG;
+  *actualCount = 0;  // colour profiles are not read
+  return S_OK;
+}
+
+HRESULT FrameDecode::GetThumbnail(IWICBitmapSource** thumbnail) {
+  if (thumbnail) *thumbnail = nullptr;
+  return WINCODEC_ERR_CODECNOTHUMBNAIL;
+}
+
+}  // namespace tessalind::platform::wic

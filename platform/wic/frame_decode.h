@@ -1,0 +1,43 @@
+// One decoded frame (IWICBitmapFrameDecode): its header answers at once, its pixels are decoded at the first
+// CopyPixels and kept, so a missing or corrupt part of the file fails there.
+#pragma once
+
+#include <mutex>
+
+#include "platform/com/com_object.h"
+#include "platform/wic/image_container.h"
+
+namespace tessalind::platform::wic {
+
+class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, IAgileObject> {
+ public:
+  FrameDecode(std::shared_ptr<const ImageContainer> container, UINT index);
+
+  void* query_extra(REFIID riid);
+
+  HRESULT GetSize(UINT* width, UINT* height) override;
+  HRESULT GetPixelFormat(WICPixelFormatGUID* format) override;
+  HRESULT GetResolution(double* dpiX, double* dpiY) override;
+  HRESULT CopyPalette(IWICPalette* palette) override;
+  HRESULT CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
+
+  HRESULT GetMetadataQueryReader(IWICMetadataQueryReader** reader) override;
+  HRESULT GetColorContexts(UINT count, IWICColorContext** contexts, UINT* actualCount) override;
+  HRESULT GetThumbnail(IWICBitmapSource** thumbnail) override;
+
+ private:
+  HRESULT decoded_pixels(const BYTE*& bytes);
+
+  std::shared_ptr<const ImageContainer> container_;
+  const FrameHeader& header_;
+  const UINT index_;
+  std::mutex decode_mutex_;
+  bool decoded_ = false;
+  HRESULT decode_result_ = S_OK;
+  FramePixels pixels_;
+};
+
+// Fills a caller's palette with the colours of an indexed frame or file.
+HRESULT copy_colors_into(const std::vector<WICColor>& colors, IWICPalette* palette);
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,29 @@
+// One parsed image file, as a decoder's engine sees it: its container, its frames' headers and, on request,
+// a frame's decoded pixels. Each file format implements it over the whole file held in memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/wic/decoded_frame.h"
+
+namespace tessalind::platform::wic {
+
+using FileBytes = std::shared_ptr<const std::vector<BYTE>>;
+
+class ImageContainer {
+ public:
+  virtual ~ImageContainer() = default;
+
+  virtual const GUID& container_format() const = 0;
+  virtual UINT frame_count() const = 0;
+  virtual const FrameHeader& frame_header(UINT index) const = 0;
+  // Decodes every row of frame index; a truncated or corrupt frame fails (WINCODEC_ERR_BADIMAGE...) and its
+  // pixels are not to be used. Safe to call from several threads at once.
+  virtual HRESULT decode_frame(UINT index, FramePixels& pixels) const = 0;
+  // The colour table of the whole file, where the format has one.
+  virtual const std::vector<WICColor>* container_palette() const { return nullptr; }
+};
+
+}  // namespace tessalind::platform::wic

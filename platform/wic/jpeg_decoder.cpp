@@ -1,0 +1,73 @@
+#include "platform/wic/jpeg_decoder.h"
+
+#include "platform/wic/jpeg_library.h"
+
+namespace tessalind::platform::wic {
+namespace {
+
+class JpegContainer final : public ImageContainer {
+ public:
+  explicit JpegContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
+
+  HRESULT open() {
+    if (!jpeg::read_facts(bytes_->data(), bytes_->size(), &facts_)) return WINCODEC_ERR_BADHEADER;
+    header_.width = facts_.width;
+    header_.height = facts_.height;
+    switch (facts_.model) {
+      case jpeg::ColorModel::grey:
+        header_.pixel_format = GUID_WICPixelFormat8bppGray;
+        header_.bits_per_pixel = 8;
+        break;
+      case jpeg::ColorModel::cmyk:
+        header_.pixel_format = GUID_WICPixelFormat32bppCMYK;
+        header_.bits_per_pixel = 32;
+        break;
+      case jpeg::ColorModel::bgr:
+        header_.pixel_format = GUID_WICPixelFormat24bppBGR;
+        header_.bits_per_pixel = 24;
+        break;
+    }
+    if (facts_.jfif && facts_.x_density && facts_.y_density && facts_.density_unit != 0) {
+      const double scale = facts_.density_unit == 2 ? 2.54 : 1.0;  // unit 2 counts per centimetre
+      header_.dpi_x = facts_.x_density * scale;
+      header_.dpi_y = facts_.y_density * scale;
+    }
+    return S_OK;
+  }
+
+  const GUID& container_format() const override { return GUID_ContainerFormatJpeg; }
+  UINT frame_count() const override { return 1; }
+  const FrameHeader& frame_header(UINT) const override { return header_; }
+  HRESULT decode_frame(UINT, FramePixels& pixels) const override {
+    HRESULT hr = allocate_frame_pixels(header_, pixels);
+    if (FAILED(hr)) return hr;
+    if (!jpeg::read_rows(bytes_->data(), bytes_->size(), pixels.bytes.get(), header_.row_bytes(),
+                         header_.height))
+      return WINCODEC_ERR_BADIMAGE;
+    // Adobe's CMYK files store ink inverted (255 is none); 32bppCMYK counts ink upwards.
+    if (facts_.adobe && facts_.model == jpeg::ColorModel::cmyk)
+      for (std::size_t i = 0; i < pixels.size; ++i)
+        pixels.bytes[i] = static_cast<BYTE>(255 - pixels.bytes[i]);
+    return S_OK;
+  }
+
+ private:
+  FileBytes bytes_;
+  jpeg::Facts facts_;
+  FrameHeader header_;
+};
+
+}  // namespace
+
+bool looks_like_jpeg(const BYTE* bytes, std::size_t size) {
+  return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+HRESULT open_jpeg(FileBytes bytes, std::unique_ptr<ImageContainer>& container) {
+  auto jpeg = std::make_unique<JpegContainer>(std::move(bytes));
+  const HRESULT hr = jpeg->open();
+  if (SUCCEEDED(hr)) container = std::move(jpeg);
+  return hr;
+}
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,76 @@
+#include "platform/wic/jpeg_encoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/wic/jpeg_library.h"
+
+namespace tessalind::platform::wic {
+namespace {
+
+bool is_one_of(const GUID& format, std::initializer_list<const GUID*> formats) {
+  for (const GUID* candidate : formats)
+    if (*candidate == format) return true;
+  return false;
+}
+
+std::uint16_t density_of(double dpi) {
+  return static_cast<std::uint16_t>(std::clamp(std::lround(dpi), 1L, 65535L));
+}
+
+}  // namespace
+
+std::vector<EncoderOption> jpeg_default_options() {
+  VARIANT quality{};
+  quality.vt = VT_R4;
+  quality.fltVal = 0.9f;
+  VARIANT subsampling{};
+  subsampling.vt = VT_UI1;
+  subsampling.bVal = WICJpegYCrCbSubsamplingDefault;
+  VARIANT suppress{};
+  suppress.vt = VT_BOOL;
+  suppress.boolVal = VARIANT_FALSE;
+  return {{u"ImageQuality", quality, 0, 1},
+          {u"JpegYCrCbSubsampling", subsampling, 0, WICJpegYCrCbSubsampling440},
+          {u"SuppressApp0", suppress, 0, 1}};
+}
+
+const GUID& nearest_jpeg_format(const GUID& requested) {
+  if (is_one_of(requested,
+                {&GUID_WICPixelFormat8bppGray, &GUID_WICPixelFormatBlackWhite, &GUID_WICPixelFormat2bppGray,
+                 &GUID_WICPixelFormat4bppGray, &GUID_WICPixelFormat16bppGray,
+                 &GUID_WICPixelFormat16bppGrayFixedPoint, &GUID_WICPixelFormat16bppGrayHalf,
+                 &GUID_WICPixelFormat32bppGrayFloat, &GUID_WICPixelFormat32bppGrayFixedPoint}))
+    return GUID_WICPixelFormat8bppGray;
+  if (is_one_of(requested, {&GUID_WICPixelFormat32bppCMYK, &GUID_WICPixelFormat64bppCMYK,
+                            &GUID_WICPixelFormat40bppCMYKAlpha, &GUID_WICPixelFormat80bppCMYKAlpha}))
+    return GUID_WICPixelFormat32bppCMYK;
+  return GUID_WICPixelFormat24bppBGR;
+}
+
+HRESULT encode_jpeg(const FrameImage& frame, std::vector<BYTE>& file) {
+  jpeg::WriteRequest request{};
+  if (frame.pixel_format == GUID_WICPixelFormat24bppBGR)
+    request.model = jpeg::ColorModel::bgr;
+  else if (frame.pixel_format == GUID_WICPixelFormat8bppGray)
+    request.model = jpeg::ColorModel::grey;
+  else if (frame.pixel_format == GUID_WICPixelFormat32bppCMYK)
+    request.model = jpeg::ColorModel::cmyk;
+  else
+    return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  request.width = frame.width;
+  request.height = frame.height;
+  request.rows = frame.rows;
+  request.stride = frame.stride;
+  request.quality = static_cast<int>(std::lround(option_value(frame.options, u"ImageQuality") * 100));
+  request.subsampling = static_cast<int>(option_value(frame.options, u"JpegYCrCbSubsampling"));
+  request.suppress_jfif = option_value(frame.options, u"SuppressApp0") != 0;
+  request.has_density = frame.has_resolution;
+  request.x_density = density_of(frame.dpi_x);
+  request.y_density = density_of(frame.dpi_y);
+  file.clear();
+  return jpeg::write(request, file) ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,220 @@
+#include "platform/wic/jpeg_library.h"
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <csetjmp>
+#include <memory>
+
+namespace tessalind::platform::wic::jpeg {
+namespace {
+
+struct ErrorExit {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void raise_error(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->jump, 1);
+}
+
+// Data that ends early or loses its place leaves libjpeg filling rows with grey: that is a corrupt image,
+// not pixels. Other warnings and all trace messages are dropped, never printed.
+void judge_message(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC) raise_error(info);
+}
+void drop_message(j_common_ptr, int) {}
+
+void start_error(jpeg_error_mgr* manager, j_common_ptr info, void (*emit)(j_common_ptr, int)) {
+  info->err = jpeg_std_error(manager);
+  manager->error_exit = raise_error;
+  manager->emit_message = emit;
+}
+
+J_COLOR_SPACE output_space_of(J_COLOR_SPACE space) {
+  switch (space) {
+    case JCS_GRAYSCALE:
+      return JCS_GRAYSCALE;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      return JCS_CMYK;
+    default:
+      return JCS_EXT_BGR;
+  }
+}
+
+constexpr std::size_t output_block = 64 * 1024;
+
+// libjpeg's destination: fills block, which is appended to the file each time it is full.
+struct MemoryDestination {
+  jpeg_destination_mgr manager;
+  std::vector<std::uint8_t>* file;
+  JOCTET block[output_block];
+};
+
+bool append(j_compress_ptr info, std::size_t count) {
+  auto* destination = reinterpret_cast<MemoryDestination*>(info->dest);
+  try {
+    destination->file->insert(destination->file->end(), destination->block, destination->block + count);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+void start_block(j_compress_ptr info) {
+  auto* destination = reinterpret_cast<MemoryDestination*>(info->dest);
+  destination->manager.next_output_byte = destination->block;
+  destination->manager.free_in_buffer = output_block;
+}
+boolean empty_block(j_compress_ptr info) {
+  if (!append(info, output_block)) raise_error(reinterpret_cast<j_common_ptr>(info));
+  start_block(info);
+  return TRUE;
+}
+void finish_block(j_compress_ptr info) {
+  if (!append(info, output_block - info->dest->free_in_buffer))
+    raise_error(reinterpret_cast<j_common_ptr>(info));
+}
+
+// The setjmp frames below hold nothing that needs destroying, so libjpeg's longjmp skips no destructor;
+// each releases its libjpeg object on both paths.
+
+bool write_frame(const WriteRequest* request, MemoryDestination* destination, std::uint8_t* inverted_row) {
+  jpeg_compress_struct info{};
+  ErrorExit error;
+  start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), drop_message);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  info.dest = &destination->manager;
+  info.image_width = request->width;
+  info.image_height = request->height;
+  switch (request->model) {
+    case ColorModel::grey:
+      info.input_components = 1;
+      info.in_color_space = JCS_GRAYSCALE;
+      break;
+    case ColorModel::bgr:
+      info.input_components = 3;
+      info.in_color_space = JCS_EXT_BGR;
+      break;
+    case ColorModel::cmyk:
+      info.input_components = 4;
+      info.in_color_space = JCS_CMYK;
+      break;
+  }
+  jpeg_set_defaults(&info);
+  if (request->model == ColorModel::cmyk) jpeg_set_colorspace(&info, JCS_CMYK);  // stored as CMYK, not YCCK
+  jpeg_set_quality(&info, request->quality, TRUE);
+  if (info.jpeg_color_space == JCS_YCbCr && request->subsampling > 0 && request->subsampling <= 4) {
+    static const int factors[][2] = {{2, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}};
+    info.comp_info[0].h_samp_factor = factors[request->subsampling][0];
+    info.comp_info[0].v_samp_factor = factors[request->subsampling][1];
+  }
+  if (request->suppress_jfif) info.write_JFIF_header = FALSE;
+  if (request->has_density) {
+    info.density_unit = 1;
+    info.X_density = request->x_density;
+    info.Y_density = request->y_density;
+  }
+  jpeg_start_compress(&info, TRUE);
+  const std::size_t row_bytes = std::size_t{request->width} * info.input_components;
+  while (info.next_scanline < info.image_height) {
+    const std::uint8_t* source = request->rows + info.next_scanline * request->stride;
+    JSAMPROW row = const_cast<std::uint8_t*>(source);
+    if (inverted_row) {
+      // Adobe's CMYK files, which every reader expects, store ink inverted (255 is none).
+      for (std::size_t i = 0; i < row_bytes; ++i)
+        inverted_row[i] = static_cast<std::uint8_t>(255 - source[i]);
+      row = inverted_row;
+    }
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
+  jpeg_decompress_struct info{};
+  ErrorExit error;
+  start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  facts->width = info.image_width;
+  facts->height = info.image_height;
+  switch (output_space_of(info.jpeg_color_space)) {
+    case JCS_GRAYSCALE:
+      facts->model = ColorModel::grey;
+      break;
+    case JCS_CMYK:
+      facts->model = ColorModel::cmyk;
+      break;
+    default:
+      facts->model = ColorModel::bgr;
+  }
+  facts->adobe = info.saw_Adobe_marker;
+  facts->jfif = info.saw_JFIF_marker;
+  facts->density_unit = info.density_unit;
+  facts->x_density = info.X_density;
+  facts->y_density = info.Y_density;
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
+               std::uint32_t height) {
+  jpeg_decompress_struct info{};
+  ErrorExit error;
+  start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = output_space_of(info.jpeg_color_space);
+  jpeg_start_decompress(&info);
+  if (info.output_height != height || info.output_width * info.output_components > row_bytes)
+    raise_error(reinterpret_cast<j_common_ptr>(&info));
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels + info.output_scanline * row_bytes;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool write(const WriteRequest& request, std::vector<std::uint8_t>& file) {
+  try {
+    auto destination = std::make_unique<MemoryDestination>();
+    destination->manager.init_destination = start_block;
+    destination->manager.empty_output_buffer = empty_block;
+    destination->manager.term_destination = finish_block;
+    destination->file = &file;
+    std::unique_ptr<std::uint8_t[]> inverted_row;
+    if (request.model == ColorModel::cmyk)
+      inverted_row = std::make_unique<std::uint8_t[]>(std::size_t{request.width} * 4);
+    return write_frame(&request, destination.get(), inverted_row.get());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace tessalind::platform::wic::jpeg

@@ -1,0 +1,46 @@
+// The calls into libjpeg-turbo, kept in one file of their own: its headers define a `boolean` that differs
+// from the binary contract's, so nothing else includes both. Errors come back as false, never as a jump.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tessalind::platform::wic::jpeg {
+
+enum class ColorModel { grey, bgr, cmyk };
+
+struct Facts {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  ColorModel model = ColorModel::bgr;  // the layout the file decodes into
+  bool adobe = false;                  // an Adobe marker: CMYK stored inverted
+  bool jfif = false;
+  std::uint8_t density_unit = 0;  // 1 per inch, 2 per centimetre
+  std::uint16_t x_density = 0;
+  std::uint16_t y_density = 0;
+};
+
+bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts);
+// Decodes every row into pixels (row_bytes apart); false when the data is corrupt or ends early.
+bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
+               std::uint32_t height);
+
+struct WriteRequest {
+  std::uint32_t width;
+  std::uint32_t height;
+  ColorModel model;
+  const std::uint8_t* rows;
+  std::size_t stride;
+  int quality;      // 0 to 100
+  int subsampling;  // 0 the library's default, then 4:2:0, 4:2:2, 4:4:4, 4:4:0
+  bool suppress_jfif;
+  bool has_density;  // per inch
+  std::uint16_t x_density;
+  std::uint16_t y_density;
+};
+
+// Appends the file to file; false when memory runs out.
+bool write(const WriteRequest& request, std::vector<std::uint8_t>& file);
+
+}  // namespace tessalind::platform::wic::jpeg

@@ -1,0 +1,16 @@
+// PNG files through libpng: every colour type and bit depth, transparency chunks and interlacing.
+#pragma once
+
+#include "platform/wic/image_container.h"
+
+namespace tessalind::platform::wic {
+
+bool looks_like_png(const BYTE* bytes, std::size_t size);
+HRESULT open_png(FileBytes bytes, std::unique_ptr<ImageContainer>& container);
+
+// A PNG held inside another container (an icon's image), read as 32bppBGRA whatever its own layout.
+HRESULT read_png_header_as_bgra(const BYTE* bytes, std::size_t size, FrameHeader& header);
+HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeader& header,
+                           FramePixels& pixels);
+
+}  // namespace tessalind::platform::wic

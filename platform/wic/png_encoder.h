@@ -1,0 +1,13 @@
+// PNG files through libpng: indexed, grey, BGR, BGRA and 16-bit-per-channel RGB(A) frames, with the
+// interlace and filter options.
+#pragma once
+
+#include "platform/wic/container_writer.h"
+
+namespace tessalind::platform::wic {
+
+std::vector<EncoderOption> png_default_options();
+const GUID& nearest_png_format(const GUID& requested);
+HRESULT encode_png(const FrameImage& frame, std::vector<BYTE>& file);
+
+}  // namespace tessalind::platform::wic

@@ -1,0 +1,12 @@
+// TIFF files through libtiff: every page a frame. Grey, bilevel, palette, RGB(A) and CMYK pages in strips
+// keep their own layout; every other page libtiff can read (tiles, planes, YCbCr, JPEG...) comes as BGRA.
+#pragma once
+
+#include "platform/wic/image_container.h"
+
+namespace tessalind::platform::wic {
+
+bool looks_like_tiff(const BYTE* bytes, std::size_t size);
+HRESULT open_tiff(FileBytes bytes, std::unique_ptr<ImageContainer>& container);
+
+}  // namespace tessalind::platform::wic

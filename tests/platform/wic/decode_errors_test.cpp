@@ -1,0 +1,95 @@
+// Files that are no image, are cut short or are damaged fail with the imaging service's errors, at the first
+// call that needs what is missing, and never hand out pixels.
+#include "wic_client.h"
+
+namespace test {
+namespace {
+
+Bytes sample_file(const GUID& container) {
+  static const Picture picture = pattern(24, 16, GUID_WICPixelFormat24bppBGR, 24);
+  return encode({&container, &picture});
+}
+
+// Decodes the bytes all the way; returns the first failure (S_OK when every call worked).
+HRESULT decode_fully(const Bytes& bytes) {
+  ComPtr<IWICBitmapDecoder> decoder;
+  HRESULT hr = decode(bytes, decoder);
+  if (FAILED(hr)) return hr;
+  UINT count = 0;
+  if (hr = decoder->GetFrameCount(&count); FAILED(hr)) return hr;
+  for (UINT i = 0; i < count; ++i) {
+    ComPtr<IWICBitmapFrameDecode> frame;
+    if (hr = decoder->GetFrame(i, frame.put()); FAILED(hr)) return hr;
+    UINT width = 0, height = 0;
+    frame->GetSize(&width, &height);
+    Bytes pixels(std::size_t{width} * height * 16);
+    if (hr = frame->CopyPixels(nullptr, width * 16, static_cast<UINT>(pixels.size()), pixels.data());
+        FAILED(hr))
+      return hr;
+  }
+  return S_OK;
+}
+
+TEST(DecodeErrors, BytesThatAreNoImageFindNoDecoder) {
+  for (const Bytes& bytes : {Bytes{}, Bytes{'h', 'e', 'l', 'l', 'o'}, Bytes(64, 0), Bytes{0x89, 'P', 'N'}}) {
+    ComPtr<IWICBitmapDecoder> decoder;
+    EXPECT_EQ(decode(bytes, decoder), WINCODEC_ERR_COMPONENTNOTFOUND);
+    EXPECT_FALSE(decoder);
+  }
+}
+
+TEST(DecodeErrors, EveryCutOfAFileFailsAndNoneCrashes) {
+  for (const GUID* container : {&GUID_ContainerFormatPng, &GUID_ContainerFormatJpeg}) {
+    const Bytes whole = sample_file(*container);
+    ASSERT_EQ(decode_fully(whole), S_OK);
+    for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+      const HRESULT hr = decode_fully(Bytes(whole.begin(), whole.begin() + cut));
+      EXPECT_TRUE(hr == WINCODEC_ERR_BADHEADER || hr == WINCODEC_ERR_BADIMAGE ||
+                  hr == WINCODEC_ERR_COMPONENTNOTFOUND)
+          << "cut at " << cut << " of " << whole.size() << ": " << std::hex << hr;
+    }
+  }
+}
+
+TEST(DecodeErrors, CutPixelDataFailsAtCopyPixelsNotBefore) {
+  const Bytes whole = sample_file(GUID_ContainerFormatPng);
+  const Bytes cut(whole.begin(), whole.end() - 30);  // inside the image data
+  ComPtr<IWICBitmapDecoder> decoder;
+  ASSERT_EQ(decode(cut, decoder), S_OK);
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ASSERT_EQ(decoder->GetFrame(0, frame.put()), S_OK);
+  UINT width = 0, height = 0;
+  ASSERT_EQ(frame->GetSize(&width, &height), S_OK);
+  EXPECT_EQ(width, 24u);
+  Bytes pixels(24 * 16 * 3, 0xAB);
+  EXPECT_EQ(frame->CopyPixels(nullptr, 24 * 3, static_cast<UINT>(pixels.size()), pixels.data()),
+            WINCODEC_ERR_BADIMAGE);
+  EXPECT_EQ(pixels, Bytes(24 * 16 * 3, 0xAB));  // nothing handed out
+  // The failure stays: asking again gives the same error.
+  EXPECT_EQ(frame->CopyPixels(nullptr, 24 * 3, static_cast<UINT>(pixels.size()), pixels.data()),
+            WINCODEC_ERR_BADIMAGE);
+}
+
+TEST(DecodeErrors, DamagedBytesFailOrDecodeButNeverCrash) {
+  for (const GUID* container : {&GUID_ContainerFormatPng, &GUID_ContainerFormatJpeg}) {
+    const Bytes whole = sample_file(*container);
+    for (std::size_t at = 0; at < whole.size(); at += 3) {
+      Bytes damaged = whole;
+      damaged[at] ^= 0x5A;
+      const HRESULT hr = decode_fully(damaged);
+      EXPECT_TRUE(hr == S_OK || hr == WINCODEC_ERR_BADHEADER || hr == WINCODEC_ERR_BADIMAGE ||
+                  hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE)
+          << "byte " << at << ": " << std::hex << hr;
+    }
+  }
+}
+
+TEST(DecodeErrors, PngWithABadChecksumIsABadImage) {
+  Bytes file = sample_file(GUID_ContainerFormatPng);
+  // The last bytes are the end chunk's checksum; the image data's checksum sits just before IEND.
+  file[file.size() - 12 - 1] ^= 0xFF;
+  EXPECT_EQ(decode_fully(file), WINCODEC_ERR_BADIMAGE);
+}
+
+}  // namespace
+}  // namespace test

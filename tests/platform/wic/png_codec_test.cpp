@@ -1,0 +1,159 @@
+// PNG: every format the container stores survives a round trip bit for bit, and the neighbouring formats a
+// caller may ask for are stored as the nearest one.
+#include "wic_client.h"
+
+namespace test {
+namespace {
+
+struct StoredFormat {
+  const char* name;
+  const GUID& format;
+  UINT bits_per_pixel;
+  bool indexed;
+};
+
+const StoredFormat stored_formats[] = {
+    {"1bppIndexed", GUID_WICPixelFormat1bppIndexed, 1, true},
+    {"2bppIndexed", GUID_WICPixelFormat2bppIndexed, 2, true},
+    {"4bppIndexed", GUID_WICPixelFormat4bppIndexed, 4, true},
+    {"8bppIndexed", GUID_WICPixelFormat8bppIndexed, 8, true},
+    {"BlackWhite", GUID_WICPixelFormatBlackWhite, 1, false},
+    {"2bppGray", GUID_WICPixelFormat2bppGray, 2, false},
+    {"4bppGray", GUID_WICPixelFormat4bppGray, 4, false},
+    {"8bppGray", GUID_WICPixelFormat8bppGray, 8, false},
+    {"16bppGray", GUID_WICPixelFormat16bppGray, 16, false},
+    {"24bppBGR", GUID_WICPixelFormat24bppBGR, 24, false},
+    {"32bppBGRA", GUID_WICPixelFormat32bppBGRA, 32, false},
+    {"48bppRGB", GUID_WICPixelFormat48bppRGB, 48, false},
+    {"64bppRGBA", GUID_WICPixelFormat64bppRGBA, 64, false},
+};
+
+// Sub-byte rows end in padding bits that carry nothing; compare only the pixels' bits.
+void expect_same_pixels(const Picture& expected, const Picture& actual, UINT bits_per_pixel) {
+  ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+  const UINT used_bits = expected.width * bits_per_pixel;
+  for (UINT y = 0; y < expected.height; ++y) {
+    for (UINT bit = 0; bit < used_bits; ++bit) {
+      const std::size_t at = std::size_t{y} * expected.stride + bit / 8;
+      const int shift = 7 - static_cast<int>(bit % 8);
+      ASSERT_EQ(expected.pixels[at] >> shift & 1, actual.pixels[at] >> shift & 1)
+          << "row " << y << " bit " << bit;
+    }
+  }
+}
+
+class PngRoundTrip : public ::testing::TestWithParam<std::tuple<StoredFormat, bool>> {};
+
+TEST_P(PngRoundTrip, DecodesToTheSameFormatAndBits) {
+  const auto& [stored, interlace] = GetParam();
+  Picture picture = pattern(13, 7, stored.format, stored.bits_per_pixel);
+  if (stored.indexed) {
+    for (UINT i = 0; i < (1u << stored.bits_per_pixel); ++i)
+      picture.palette.push_back((i % 3 ? 0xFF000000 : 0x80000000) | (i * 0x010305));
+  }
+  GUID answered{};
+  const Bytes file = encode({&GUID_ContainerFormatPng, &picture, interlace}, &answered);
+  EXPECT_EQ(answered, stored.format);
+  auto frame = first_frame(file);
+  ASSERT_TRUE(frame);
+  const Picture decoded = read_frame(frame.get(), stored.bits_per_pixel);
+  EXPECT_EQ(decoded.format, stored.format);
+  EXPECT_EQ(decoded.width, 13u);
+  EXPECT_EQ(decoded.height, 7u);
+  expect_same_pixels(picture, decoded, stored.bits_per_pixel);
+  EXPECT_EQ(decoded.palette, picture.palette);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStoredFormat, PngRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(stored_formats), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Interlaced" : "");
+                         });
+
+TEST(PngEncoder, AnswersTheNearestStoredFormat) {
+  const struct {
+    const GUID& requested;
+    const GUID& stored;
+  } cases[] = {
+      {GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppBGRA},
+      {GUID_WICPixelFormat32bppRGBA, GUID_WICPixelFormat32bppBGRA},
+      {GUID_WICPixelFormat24bppRGB, GUID_WICPixelFormat24bppBGR},
+      {GUID_WICPixelFormat32bppBGR, GUID_WICPixelFormat24bppBGR},
+      {GUID_WICPixelFormat64bppPRGBA, GUID_WICPixelFormat64bppRGBA},
+      {GUID_WICPixelFormat48bppBGR, GUID_WICPixelFormat48bppRGB},
+      {GUID_WICPixelFormat128bppRGBAFloat, GUID_WICPixelFormat64bppRGBA},
+      {GUID_WICPixelFormat32bppGrayFloat, GUID_WICPixelFormat16bppGray},
+      {GUID_WICPixelFormatDontCare, GUID_WICPixelFormat32bppBGRA},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IWICBitmapEncoder> encoder;
+    ASSERT_EQ(imaging_factory()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+    ASSERT_EQ(encoder->Initialize(new_memory_stream().get(), WICBitmapEncoderNoCache), S_OK);
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+    ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+    GUID format = c.requested;
+    EXPECT_EQ(frame->SetPixelFormat(&format), S_OK);
+    EXPECT_EQ(format, c.stored);
+  }
+}
+
+TEST(PngEncoder, StoresPremultipliedRowsUnpremultiplied) {
+  // Premultiplied (B, G, R, A) pixels and the straight colours they stand for.
+  Picture picture{
+      3, 1, GUID_WICPixelFormat32bppPBGRA, 12, {0x40, 0x20, 0x10, 0x80, 0, 0, 0, 0, 10, 20, 30, 0xFF}, {}};
+  const Bytes file = encode({&GUID_ContainerFormatPng, &picture});
+  const Picture decoded = read_frame(first_frame(file).get(), 32);
+  EXPECT_EQ(decoded.format, GUID_WICPixelFormat32bppBGRA);
+  ASSERT_EQ(decoded.pixels.size(), 12u);
+  EXPECT_NEAR(decoded.pixels[0], 0x80, 1);
+  EXPECT_NEAR(decoded.pixels[1], 0x40, 1);
+  EXPECT_NEAR(decoded.pixels[2], 0x20, 1);
+  EXPECT_EQ(decoded.pixels[3], 0x80);
+  EXPECT_EQ(decoded.pixels[7], 0);  // fully transparent
+  EXPECT_EQ((Bytes(decoded.pixels.begin() + 8, decoded.pixels.end())), (Bytes{10, 20, 30, 0xFF}));
+}
+
+TEST(PngEncoder, StoresRgbRowsAsBgr) {
+  Picture picture{2, 1, GUID_WICPixelFormat24bppRGB, 6, {1, 2, 3, 4, 5, 6}, {}};
+  const Picture decoded = read_frame(first_frame(encode({&GUID_ContainerFormatPng, &picture})).get(), 24);
+  EXPECT_EQ(decoded.format, GUID_WICPixelFormat24bppBGR);
+  EXPECT_EQ(decoded.pixels, (Bytes{3, 2, 1, 6, 5, 4}));
+}
+
+TEST(PngEncoder, WritesTheResolutionItIsGiven) {
+  Picture picture = pattern(2, 2, GUID_WICPixelFormat24bppBGR, 24);
+  auto factory = imaging_factory();
+  ComPtr<IWICBitmapEncoder> encoder;
+  ASSERT_EQ(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+  auto stream = new_memory_stream();
+  ASSERT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+  ComPtr<IWICBitmapFrameEncode> frame;
+  ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+  ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+  ASSERT_EQ(frame->SetSize(2, 2), S_OK);
+  ASSERT_EQ(frame->SetResolution(300, 150), S_OK);
+  GUID format = picture.format;
+  ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+  ASSERT_EQ(
+      frame->WritePixels(2, picture.stride, static_cast<UINT>(picture.pixels.size()), picture.pixels.data()),
+      S_OK);
+  ASSERT_EQ(frame->Commit(), S_OK);
+  ASSERT_EQ(encoder->Commit(), S_OK);
+  double dpi_x = 0, dpi_y = 0;
+  ASSERT_EQ(first_frame(contents_of(stream.get()))->GetResolution(&dpi_x, &dpi_y), S_OK);
+  EXPECT_NEAR(dpi_x, 300, 0.05);  // stored in whole pixels per metre
+  EXPECT_NEAR(dpi_y, 150, 0.05);
+}
+
+TEST(PngEncoder, FrameWithoutResolutionDecodesAt96Dpi) {
+  Picture picture = pattern(2, 2, GUID_WICPixelFormat8bppGray, 8);
+  double dpi_x = 0, dpi_y = 0;
+  ASSERT_EQ(first_frame(encode({&GUID_ContainerFormatPng, &picture}))->GetResolution(&dpi_x, &dpi_y), S_OK);
+  EXPECT_EQ(dpi_x, 96.0);
+  EXPECT_EQ(dpi_y, 96.0);
+}
+
+}  // namespace
+}  // namespace test
