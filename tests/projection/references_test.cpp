@@ -59,6 +59,17 @@ TEST_F(ProjectionTest, RawPointersInAndOut) {
   EXPECT_EQ(reference_count(brush.abi()), alone);
 }
 
+TEST_F(ProjectionTest, ObjectsCompareByIdentity) {
+  const GraphicBrush brush({1, 2, 3, 4});
+  const GraphicBrush other({1, 2, 3, 4});
+  const Object same = brush.as<Object>();
+  EXPECT_TRUE(brush == brush.as<GraphicBrush>());
+  EXPECT_TRUE(same == brush) << "the same object through IInspectable";
+  EXPECT_FALSE(brush == other) << "equal values, two objects";
+  EXPECT_FALSE(brush == GraphicBrush(nullptr));
+  EXPECT_TRUE(GraphicBrush(nullptr) == Matrix(nullptr));
+}
+
 TEST_F(ProjectionTest, AWeakReferenceResolvesOnlyWhileTheObjectLives) {
   weak_ref<GraphicBrush> weak;
   {

@@ -75,6 +75,13 @@ class Object {
     return std::u16string(name.view());
   }
 
+  // The same object: the same identity (its IUnknown), whichever interfaces are held.
+  friend bool operator==(const Object& a, const Object& b) noexcept {
+    if (a.object_ == b.object_) return true;
+    if (!a.object_ || !b.object_) return false;
+    return identity(a.object_) == identity(b.object_);
+  }
+
   friend void swap(Object& a, Object& b) noexcept { a.swap(b); }
   void swap(Object& other) noexcept { std::swap(object_, other.object_); }
 
@@ -87,6 +94,14 @@ class Object {
   IInspectable* object_ = nullptr;
 
  private:
+  // The object's IUnknown pointer, which only compares and keeps nothing alive.
+  static const void* identity(IInspectable* object) noexcept {
+    IUnknown* unknown = nullptr;
+    if (FAILED(object->QueryInterface(IUnknown::iid, reinterpret_cast<void**>(&unknown)))) return object;
+    unknown->Release();
+    return unknown;
+  }
+
   template <typename T>
   auto query(bool throw_on_failure) const {
     if constexpr (projected_class<T>) {
