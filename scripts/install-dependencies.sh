@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev)
+  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev
+  libpolyclipping-dev libcairo2-dev)
 
 missing=()
 for p in "${packages[@]}"; do
