@@ -97,6 +97,14 @@ bool Path::bounds(const Transform& transform, Rect* out) const {
   return any;
 }
 
-void Path::clear() { *this = Path(); }
+void Path::clear() {
+  fill_mode_ = FillMode::Alternate;
+  segment_flags_ = kSegmentNone;
+  in_figure_ = false;
+  figures_.clear();
+  segments_.clear();
+  points_.clear();
+  arcs_.clear();
+}
 
 }  // namespace tessalind::d2d

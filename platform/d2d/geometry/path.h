@@ -95,6 +95,7 @@ class Path {
   }
   // The end point of a segment (where the next one starts).
   Point end_of(const Segment& segment) const;
+  // Back to an empty path, keeping the storage for the next one.
   void clear();
 
  private:

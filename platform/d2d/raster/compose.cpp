@@ -58,6 +58,19 @@ inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_c
 
 }  // namespace
 
+void fill_span(std::uint32_t* dst, std::size_t count, std::uint32_t value) {
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    store4(dst + i, v);
+    store4(dst + i + 4, v);
+    store4(dst + i + 8, v);
+    store4(dst + i + 12, v);
+  }
+  for (; i + 4 <= count; i += 4) store4(dst + i, v);
+  for (; i < count; ++i) dst[i] = value;
+}
+
 void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage) {
   if (!coverage) return blend_over_uniform(dst, src, count, 255);
   const __m128i zero = _mm_setzero_si128();
@@ -95,10 +108,7 @@ void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count,
 
 void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::uint8_t coverage) {
   const std::uint32_t source = coverage == 255 ? color : scale_pixel(color, coverage);
-  if (source >> 24 == 255) {
-    std::fill_n(dst, count, source);
-    return;
-  }
+  if (source >> 24 == 255) return fill_span(dst, static_cast<std::size_t>(count), source);
   if (source == 0) return;
   const __m128i zero = _mm_setzero_si128();
   const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
@@ -135,14 +145,21 @@ void fill_solid(const PixelBuffer& buffer, IntRect rect, std::uint32_t premultip
   rect.right = std::min(rect.right, buffer.width);
   rect.bottom = std::min(rect.bottom, buffer.height);
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  const std::size_t count = static_cast<std::size_t>(rect.right - rect.left);
+  std::size_t count = static_cast<std::size_t>(rect.right - rect.left);
+  int rows = rect.bottom - rect.top;
+  // Whole rows of a packed buffer are one span.
+  if (count == static_cast<std::size_t>(buffer.width) &&
+      buffer.stride == static_cast<std::ptrdiff_t>(count) * 4) {
+    count *= static_cast<std::size_t>(rows);
+    rows = 1;
+  }
   const bool bytes_equal = premultiplied == (premultiplied & 0xff) * 0x01010101u;
-  for (int y = rect.top; y < rect.bottom; ++y) {
+  for (int y = rect.top; y < rect.top + rows; ++y) {
     std::uint32_t* row = buffer.row(y) + rect.left;
     if (bytes_equal)
       std::memset(row, static_cast<int>(premultiplied & 0xff), count * 4);
     else
-      std::fill_n(row, count, premultiplied);
+      fill_span(row, count, premultiplied);
   }
 }
 

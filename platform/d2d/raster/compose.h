@@ -36,6 +36,8 @@ void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count,
 // One colour over a run, with one coverage or with a coverage per pixel.
 void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::uint8_t coverage);
 void blend_color_row(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage);
+// Stores value into count pixels (an opaque run).
+void fill_span(std::uint32_t* dst, std::size_t count, std::uint32_t value);
 // Stores one value into every pixel of rect (intersected with the buffer): Clear.
 void fill_solid(const PixelBuffer& buffer, IntRect rect, std::uint32_t premultiplied);
 

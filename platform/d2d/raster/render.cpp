@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/d2d/geometry/flatten.h"
+#include "platform/d2d/raster/box.h"
 #include "platform/d2d/raster/rasterizer.h"
 #include "platform/d2d/stroke/stroker.h"
 
@@ -48,12 +49,16 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
 }
 
 void fill_path(const Path& path, const Transform& transform, const FillOptions& options, SpanSink& sink) {
+  if (fill_as_box(path, transform, options.clip, options.antialias, sink)) return;
   const Path* one[] = {&path};
   fill_paths(one, path.fill_mode(), transform, options, sink);
 }
 
 void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, const Transform& transform,
                  const FillOptions& options, SpanSink& sink) {
+  static const StrokeStyleDesc solid;
+  if (stroke_as_box(path, width, style ? *style : solid, transform, options.clip, options.antialias, sink))
+    return;
   Scratch& s = scratch();
   s.rasterizer.reset(options.clip, options.antialias);
   s.outline.clear();

@@ -17,6 +17,8 @@ float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 // The offset of half_width to the side that a quarter turn from +x to +y points to.
 Point normal_of(Point d, float half_width) { return {-d.y * half_width, d.x * half_width}; }
 
+float distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
 Point direction(Point from, Point to) {
   const float dx = to.x - from.x, dy = to.y - from.y;
   const float length = std::sqrt(dx * dx + dy * dy);
@@ -128,26 +130,41 @@ void Stroker::chain(const Point* points, std::size_t count, const std::uint8_t* 
   if (loop) {
     for (std::size_t i = 0; i < count; ++i) {
       const Point previous = point((i + count - 1) % count), here = point(i), next = point((i + 1) % count);
-      join(here, direction(previous, here), direction(here, next), round_at(i));
+      join(here, direction(previous, here), direction(here, next), round_at(i), distance(previous, here),
+           distance(here, next));
     }
     return;
   }
   Point d = direction(point(0), point(1));
+  float length = distance(point(0), point(1));
   emit(add(point(0), normal_of(d, half_width_)));
   for (std::size_t i = 1; i + 1 < count; ++i) {
     const Point next_direction = direction(point(i), point(i + 1));
-    join(point(i), d, next_direction, round_at(i));
+    const float next_length = distance(point(i), point(i + 1));
+    join(point(i), d, next_direction, round_at(i), length, next_length);
     d = next_direction;
+    length = next_length;
   }
   emit(add(point(count - 1), normal_of(d, half_width_)));
 }
 
-void Stroker::join(Point vertex, Point d0, Point d1, bool round) {
+void Stroker::join(Point vertex, Point d0, Point d1, bool round, float length_before, float length_after) {
   const Point a = normal_of(d0, half_width_), b = normal_of(d1, half_width_);
   const float turn = cross(d0, d1), along = dot(d0, d1);
   if (turn > 0) {
-    // The inner side: through the vertex, which keeps the covered area exact however short
-    // the pieces are.
+    // The inner side. Where the two offsets cross within half of each piece, the crossing
+    // is the outline; otherwise the side goes through the vertex, which keeps the covered
+    // area right however short the pieces are (at the price of overlap near the corner).
+    const Point sum = add(a, b);
+    const float sum_squared = dot(sum, sum);
+    if (sum_squared > 0) {
+      const Point crossing = scale(sum, 2 * half_width_ * half_width_ / sum_squared);
+      if (std::fabs(dot(crossing, d0)) <= length_before / 2 &&
+          std::fabs(dot(crossing, d1)) <= length_after / 2) {
+        emit(add(vertex, crossing));
+        return;
+      }
+    }
     emit(add(vertex, a));
     emit(vertex);
     emit(add(vertex, b));
@@ -157,7 +174,10 @@ void Stroker::join(Point vertex, Point d0, Point d1, bool round) {
   if (turn == 0 && along > 0) return;
   const LineJoin style = round ? LineJoin::Round : line_join_;
   if (style == LineJoin::Round) {
-    arc(vertex, a, turn == 0 ? -std::numbers::pi : std::atan2(turn, along));
+    // A bevel stays within the tolerance of the arc when h (1 - cos(turn / 2)) is small,
+    // about h (1 - cos turn) / 4: the common case along flattened curves.
+    if (half_width_ * (1 - along) > 4 * tolerance_)
+      arc(vertex, a, turn == 0 ? -std::numbers::pi : std::atan2(turn, along));
   } else if (style == LineJoin::Miter || style == LineJoin::MiterOrBevel) {
     const Point sum = add(a, b);
     const float sum_length = std::sqrt(dot(sum, sum));

@@ -23,7 +23,7 @@ class Stroker {
   void outline_run(const StrokeRun& run);
   void chain(const Point* points, std::size_t count, const std::uint8_t* round_join, bool reversed,
              bool loop);
-  void join(Point vertex, Point d0, Point d1, bool round);
+  void join(Point vertex, Point d0, Point d1, bool round, float length_before, float length_after);
   void cap(Point at, Point direction, CapStyle style);
   void arc(Point centre, Point from, double sweep);
   void emit(Point p);

@@ -271,6 +271,34 @@ TEST(Fill, HostileCoordinatesFinishAndDrawOnlyTheSoundFigures) {
   EXPECT_EQ(empty.covered_area(), 0);
 }
 
+// Rectangles take a shortcut past the edge rasterizer; a rectangle with one more, collinear,
+// point does not, and both must agree.
+TEST(Fill, RectanglesAgreeWithTheGeneralRasterizer) {
+  const Transform transforms[] = {Transform::identity(), Transform{0, 1.5f, -2, 0, 90.3f, 3.7f},
+                                  Transform{-1, 0, 0, 1, 80, 0.5f}};
+  const Rect rects[] = {
+      {10.25f, 7.5f, 30.75f, 9.1f}, {3, 4, 40, 30}, {-5.5f, 20.2f, 12.6f, 70}, {12.3f, 12.4f, 12.6f, 12.9f}};
+  for (const Transform& t : transforms) {
+    for (const Rect& r : rects) {
+      for (bool antialias : {true, false}) {
+        Path general;
+        general.begin_figure({r.left, r.top}, true);
+        general.line_to({(r.left + r.right) / 2, r.top});
+        general.line_to({r.right, r.top});
+        general.line_to({r.right, r.bottom});
+        general.line_to({r.left, r.bottom});
+        general.end_figure(true);
+        Canvas fast(100, 100), slow(100, 100);
+        fill(fast, rectangle_path(r), t, kOpaqueRed, antialias);
+        fill(slow, general, t, kOpaqueRed, antialias);
+        for (int y = 0; y < 100; ++y)
+          for (int x = 0; x < 100; ++x)
+            ASSERT_NEAR(fast.alpha(x, y), slow.alpha(x, y), 1) << x << "," << y << " aa " << antialias;
+      }
+    }
+  }
+}
+
 TEST(Fill, AMillionSegmentsFinish) {
   Path path;
   path.begin_figure({0, 0}, true);

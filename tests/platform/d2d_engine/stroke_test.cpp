@@ -253,6 +253,29 @@ TEST(Stroke, TransformTypes) {
   EXPECT_NEAR(squashed.covered_area(), 60 * 2, 0.2);
 }
 
+// Stroked rectangles take a shortcut past the stroker; one with an extra collinear point
+// does not, and both must agree, under each transform type.
+TEST(Stroke, RectanglesAgreeWithTheGeneralStroker) {
+  const Transform transforms[] = {Transform::identity(), Transform{0, 1.5f, -2, 0, 90.3f, 3.7f}};
+  for (const Transform& t : transforms) {
+    for (StrokeTransformType type :
+         {StrokeTransformType::Normal, StrokeTransformType::Fixed, StrokeTransformType::Hairline}) {
+      for (float width : {1.0f, 3.3f, 30.0f}) {
+        StrokeStyleDesc style;
+        style.transform_type = type;
+        Canvas fast(100, 100), slow(100, 100);
+        stroke(fast, polyline({{10.3f, 10.6f}, {30.2f, 10.6f}, {30.2f, 25.9f}, {10.3f, 25.9f}}, true), width,
+               &style, t);
+        stroke(slow,
+               polyline({{10.3f, 10.6f}, {20, 10.6f}, {30.2f, 10.6f}, {30.2f, 25.9f}, {10.3f, 25.9f}}, true),
+               width, &style, t);
+        for (int y = 0; y < 100; ++y)
+          for (int x = 0; x < 100; ++x) ASSERT_NEAR(fast.alpha(x, y), slow.alpha(x, y), 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Stroke, DegenerateInputDrawsNothingOrADotAndFinishes) {
   const float nan = std::nanf("");
   const Path line = polyline({{10, 10}, {30, 10}});
