@@ -70,35 +70,47 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   const int bottom = std::min(clip.bottom, floor_in(std::ceil(outer.bottom), clip.top, clip.bottom));
   const int left = floor_in(outer.left, clip.left, clip.right);
   const int right = std::min(clip.right, floor_in(std::ceil(outer.right), clip.left, clip.right));
+  struct Run {
+    int x, count;
+    std::uint8_t alpha;
+  } runs[9];
+  int run_count = 0;
+  double last_outer = -1, last_inner = -1;
   for (int y = top; y < bottom; ++y) {
     const double outer_cover = overlap(outer.top, outer.bottom, y);
     const double inner_cover = has_inner ? overlap(inner.top, inner.bottom, y) : 0;
-    // Coverage is constant between these columns.
-    int cuts[10];
-    int count = 0;
-    cuts[count++] = left;
-    cuts[count++] = right;
-    auto add_edge = [&](float v) {
-      const int x = floor_in(v, left, right);
-      cuts[count++] = x;
-      cuts[count++] = std::min(x + 1, right);
-    };
-    add_edge(outer.left);
-    add_edge(outer.right);
-    if (inner_cover > 0) {
-      add_edge(inner.left);
-      add_edge(inner.right);
+    if (outer_cover != last_outer || inner_cover != last_inner) {
+      // A new kind of row: its runs, constant between these columns.
+      last_outer = outer_cover;
+      last_inner = inner_cover;
+      int cuts[10];
+      int count = 0;
+      cuts[count++] = left;
+      cuts[count++] = right;
+      auto add_edge = [&](float v) {
+        const int x = floor_in(v, left, right);
+        cuts[count++] = x;
+        cuts[count++] = std::min(x + 1, right);
+      };
+      add_edge(outer.left);
+      add_edge(outer.right);
+      if (inner_cover > 0) {
+        add_edge(inner.left);
+        add_edge(inner.right);
+      }
+      for (int i = 1; i < count; ++i)  // a handful: insertion sort
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
+      run_count = 0;
+      for (int i = 0; i + 1 < count; ++i) {
+        const int x0 = cuts[i], x1 = cuts[i + 1];
+        if (x1 <= x0) continue;
+        double c = overlap(outer.left, outer.right, x0) * outer_cover;
+        if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
+        const long alpha = std::lround(std::clamp(c, 0.0, 1.0) * 255);
+        if (alpha > 0) runs[run_count++] = {x0, x1 - x0, static_cast<std::uint8_t>(alpha)};
+      }
     }
-    for (int i = 1; i < count; ++i)  // a handful: insertion sort
-      for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
-    for (int i = 0; i + 1 < count; ++i) {
-      const int x0 = cuts[i], x1 = cuts[i + 1];
-      if (x1 <= x0) continue;
-      double c = overlap(outer.left, outer.right, x0) * outer_cover;
-      if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
-      const long alpha = std::lround(std::clamp(c, 0.0, 1.0) * 255);
-      if (alpha > 0) sink.blend_run(y, x0, x1 - x0, static_cast<std::uint8_t>(alpha));
-    }
+    for (int i = 0; i < run_count; ++i) sink.blend_run(y, runs[i].x, runs[i].count, runs[i].alpha);
   }
 }
 

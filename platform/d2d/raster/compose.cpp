@@ -1,6 +1,6 @@
 #include "platform/d2d/raster/compose.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,9 +10,10 @@ namespace {
 
 // SSE2 is part of x86-64, so these loops need no CPU check. Each works on 16-bit lanes:
 // two pixels per register half, the exact divide by 255 on every lane.
+// (t + (t >> 8)) >> 8 equals (t * 257) >> 16 for every 16-bit t: one high multiply.
 inline __m128i mul255_epi16(__m128i a, __m128i b) {
   const __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
 inline __m128i alpha_lanes(__m128i pixels16) {
@@ -37,24 +38,118 @@ inline __m128i over16(__m128i dst16, __m128i src16) {
   return _mm_add_epi16(src16, mul255_epi16(dst16, inverse));
 }
 
+// Two channels at a time in one word (each product fits its 16 bits); the sum cannot carry
+// between channels because a premultiplied source channel never exceeds its alpha.
+inline std::uint32_t scale_pairs(std::uint32_t pairs, std::uint32_t factor) {
+  std::uint32_t x = pairs * factor + 0x00800080u;
+  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
 inline std::uint32_t scale_pixel(std::uint32_t p, std::uint32_t c) {
-  return mul255(p & 0xff, c) | mul255(p >> 8 & 0xff, c) << 8 | mul255(p >> 16 & 0xff, c) << 16 |
-         mul255(p >> 24, c) << 24;
+  return scale_pairs(p & 0x00ff00ffu, c) | scale_pairs(p >> 8 & 0x00ff00ffu, c) << 8;
 }
 
 inline std::uint32_t over_pixel(std::uint32_t d, std::uint32_t s) {
   const std::uint32_t inverse = 255 - (s >> 24);
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t v =
-        std::min<std::uint32_t>(255, (s >> shift & 0xff) + mul255(d >> shift & 0xff, inverse));
-    out |= v << shift;
-  }
-  return out;
+  return s + (scale_pairs(d & 0x00ff00ffu, inverse) | scale_pairs(d >> 8 & 0x00ff00ffu, inverse) << 8);
 }
 
 inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// The same loops eight pixels wide, for processors that have AVX2.
+__attribute__((target("avx2"))) inline __m256i mul255_avx2(__m256i a, __m256i b) {
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+  return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
+}
+
+// Pixels 0-3 and 4-7 of eight as 16-bit lanes, and back.
+__attribute__((target("avx2"))) inline void widen_avx2(const std::uint32_t* p, __m256i* low, __m256i* high) {
+  *low = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  *high = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)));
+}
+__attribute__((target("avx2"))) inline void narrow_avx2(std::uint32_t* p, __m256i low, __m256i high) {
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+}
+
+__attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int count, std::uint32_t source) {
+  const __m256i s16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(source)));
+  const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (source >> 24)));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i low, high;
+    widen_avx2(dst + i, &low, &high);
+    narrow_avx2(dst + i, _mm256_add_epi16(s16, mul255_avx2(low, inverse)),
+                _mm256_add_epi16(s16, mul255_avx2(high, inverse)));
+  }
+  for (; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+}
+
+__attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
+                                                    const std::uint8_t* coverage) {
+  const __m256i color16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(color)));
+  const __m256i all = _mm256_set1_epi16(255);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::int64_t eight;
+    std::memcpy(&eight, coverage + i, 8);
+    __m128i c = _mm_cvtsi64_si128(eight);
+    c = _mm_unpacklo_epi8(c, c);
+    const __m256i c_low = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c));
+    const __m256i c_high = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c));
+    __m256i low, high;
+    widen_avx2(dst + i, &low, &high);
+    const __m256i s_low = mul255_avx2(color16, c_low), s_high = mul255_avx2(color16, c_high);
+    const __m256i a_low = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_low, 0xFF), 0xFF);
+    const __m256i a_high = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_high, 0xFF), 0xFF);
+    narrow_avx2(dst + i, _mm256_add_epi16(s_low, mul255_avx2(low, _mm256_sub_epi16(all, a_low))),
+                _mm256_add_epi16(s_high, mul255_avx2(high, _mm256_sub_epi16(all, a_high))));
+  }
+  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+}
+
+void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i low = _mm_add_epi16(s16, mul255_epi16(_mm_unpacklo_epi8(d, zero), inverse));
+    const __m128i high = _mm_add_epi16(s16, mul255_epi16(_mm_unpackhi_epi8(d, zero), inverse));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+}
+
+void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i c_low, c_high;
+    coverage_lanes(coverage + i, &c_low, &c_high);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i low = over16(_mm_unpacklo_epi8(d, zero), mul255_epi16(color16, c_low));
+    const __m128i high = over16(_mm_unpackhi_epi8(d, zero), mul255_epi16(color16, c_high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+}
+
+// Chosen once, by what the processor has.
+struct ColorKernels {
+  void (*run)(std::uint32_t*, int, std::uint32_t);
+  void (*row)(std::uint32_t*, int, std::uint32_t, const std::uint8_t*);
+};
+
+const ColorKernels& color_kernels() {
+  static const ColorKernels kernels = __builtin_cpu_supports("avx2")
+                                          ? ColorKernels{color_run_avx2, color_row_avx2}
+                                          : ColorKernels{color_run_sse2, color_row_sse2};
+  return kernels;
+}
 
 }  // namespace
 
@@ -85,7 +180,7 @@ void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const s
     const __m128i high = over16(_mm_unpackhi_epi8(d, zero), s_high);
     store4(dst + i, _mm_packus_epi16(low, high));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(src[i], coverage[i]));
+  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(clamp_to_alpha(src[i]), coverage[i]));
 }
 
 void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint8_t opacity) {
@@ -103,40 +198,29 @@ void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count,
     const __m128i high = over16(_mm_unpackhi_epi8(d, zero), s_high);
     store4(dst + i, _mm_packus_epi16(low, high));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], opacity == 255 ? src[i] : scale_pixel(src[i], opacity));
+  for (; i < count; ++i) {
+    const std::uint32_t p = clamp_to_alpha(src[i]);
+    dst[i] = over_pixel(dst[i], opacity == 255 ? p : scale_pixel(p, opacity));
+  }
 }
 
 void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::uint8_t coverage) {
   const std::uint32_t source = coverage == 255 ? color : scale_pixel(color, coverage);
   if (source >> 24 == 255) return fill_span(dst, static_cast<std::size_t>(count), source);
   if (source == 0) return;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
-  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
-  const __m128i s8 = _mm_packus_epi16(s16, s16);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i d = load4(dst + i);
-    const __m128i low = mul255_epi16(_mm_unpacklo_epi8(d, zero), inverse);
-    const __m128i high = mul255_epi16(_mm_unpackhi_epi8(d, zero), inverse);
-    store4(dst + i, _mm_adds_epu8(_mm_packus_epi16(low, high), s8));
+  if (count < 8) {
+    for (int i = 0; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+    return;
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+  color_kernels().run(dst, count, source);
 }
 
 void blend_color_row(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    __m128i c_low, c_high;
-    coverage_lanes(coverage + i, &c_low, &c_high);
-    const __m128i d = load4(dst + i);
-    const __m128i low = over16(_mm_unpacklo_epi8(d, zero), mul255_epi16(color16, c_low));
-    const __m128i high = over16(_mm_unpackhi_epi8(d, zero), mul255_epi16(color16, c_high));
-    store4(dst + i, _mm_packus_epi16(low, high));
+  if (count < 8) {
+    for (int i = 0; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+    return;
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+  color_kernels().row(dst, count, color, coverage);
 }
 
 void fill_solid(const PixelBuffer& buffer, IntRect rect, std::uint32_t premultiplied) {

@@ -28,6 +28,13 @@ constexpr std::uint32_t pack_premultiplied(std::uint8_t b, std::uint8_t g, std::
   return std::uint32_t{b} | std::uint32_t{g} << 8 | std::uint32_t{r} << 16 | std::uint32_t{a} << 24;
 }
 
+// Each colour channel cut to the alpha, so that the pixel is a premultiplied colour.
+constexpr std::uint32_t clamp_to_alpha(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  auto channel = [&](int shift) { return (p >> shift & 0xff) < a ? (p >> shift & 0xff) : a; };
+  return channel(0) | channel(8) << 8 | channel(16) << 16 | a << 24;
+}
+
 // dst = src * coverage + dst * (1 - alpha(src) * coverage), per pixel; coverage may be null
 // (full everywhere).
 void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage);
@@ -44,8 +51,9 @@ void fill_solid(const PixelBuffer& buffer, IntRect rect, std::uint32_t premultip
 // Source-over of one premultiplied colour into a buffer; spans outside the buffer are cut.
 class SolidColorSink final : public SpanSink {
  public:
+  // A colour channel above the alpha is no premultiplied colour: it is cut to the alpha.
   SolidColorSink(const PixelBuffer& buffer, std::uint32_t premultiplied)
-      : buffer_(buffer), color_(premultiplied) {}
+      : buffer_(buffer), color_(clamp_to_alpha(premultiplied)) {}
   void blend_row(int y, int x, int count, const std::uint8_t* coverage) override;
   void blend_run(int y, int x, int count, std::uint8_t coverage) override;
 
