@@ -1,5 +1,5 @@
-// What the renderer's tests share: the device stack made as the component makes it, and a
-// reader of presented or target pixels.
+// What the renderer's tests share: the device stack made as the component makes it, a
+// drawing context over a target bitmap, and readers of presented or target pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "tessalind/platform/d2d1.h"
 #include "tessalind/platform/d3d11.h"
 #include "tessalind/platform/xaml_surface.h"
+#include "tests/platform/d2d/picture.h"
 
 namespace tessalind::testing {
 
@@ -41,13 +42,6 @@ inline ComPtr<ISurfaceImageSource> make_surface_image_source(std::int32_t width,
   return image;
 }
 
-// Premultiplied B8G8R8A8 pixels packed as 0xAARRGGBB.
-struct Pixels {
-  std::uint32_t width = 0, height = 0;
-  std::vector<std::uint32_t> values;
-  std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return values[std::size_t{y} * width + x]; }
-};
-
 inline Pixels read_presented(IUnknown* image) {
   Pixels result;
   EXPECT_EQ(TessalindReadPresentedPixels(image, 0, 0, nullptr, &result.width, &result.height), S_OK);
@@ -58,5 +52,54 @@ inline Pixels read_presented(IUnknown* image) {
             S_OK);
   return result;
 }
+
+// Factory, device and context made as the component makes them, drawing into a target
+// bitmap of its own.
+struct RenderContext {
+  ComPtr<ID2D1Factory1> factory;
+  ComPtr<ID2D1Device> device;
+  ComPtr<ID2D1DeviceContext> context;
+  ComPtr<ID2D1Bitmap1> target;
+
+  explicit RenderContext(std::uint32_t width = 16, std::uint32_t height = 16) {
+    EXPECT_EQ(
+        D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr, factory.put_void()),
+        S_OK);
+    EXPECT_EQ(factory->CreateDevice(make_dxgi_device().get(), device.put()), S_OK);
+    EXPECT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS,
+                                          context.put()),
+              S_OK);
+    const D2D1_BITMAP_PROPERTIES1 properties{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                             96,
+                                             96,
+                                             D2D1_BITMAP_OPTIONS_TARGET,
+                                             nullptr};
+    EXPECT_EQ(context->CreateBitmap({width, height}, nullptr, width * 4, &properties, target.put()), S_OK);
+    context->SetTarget(target.get());
+  }
+
+  ComPtr<ID2D1SolidColorBrush> brush(float r, float g, float b, float a = 1.0f) {
+    ComPtr<ID2D1SolidColorBrush> made;
+    const D2D1_COLOR_F color{r, g, b, a};
+    EXPECT_EQ(context->CreateSolidColorBrush(&color, nullptr, made.put()), S_OK);
+    return made;
+  }
+
+  Pixels pixels() const { return read_bitmap(target.get()); }
+
+  static Pixels read_bitmap(ID2D1Bitmap1* bitmap) {
+    Pixels result;
+    const D2D1_SIZE_U size = bitmap->GetPixelSize();
+    result.width = size.width;
+    result.height = size.height;
+    D2D1_MAPPED_RECT mapped{};
+    EXPECT_EQ(bitmap->Map(D2D1_MAP_OPTIONS_READ, &mapped), S_OK);
+    for (std::uint32_t y = 0; y < size.height; ++y)
+      for (std::uint32_t x = 0; x < size.width; ++x)
+        result.values.push_back(reinterpret_cast<const std::uint32_t*>(mapped.bits + y * mapped.pitch)[x]);
+    bitmap->Unmap();
+    return result;
+  }
+};
 
 }  // namespace tessalind::testing

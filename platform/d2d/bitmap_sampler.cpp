@@ -1,0 +1,80 @@
+#include "platform/d2d/bitmap_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessalind::platform::d2d {
+
+bool invert(const engine::Transform& t, engine::Transform* out) {
+  const double det = double(t.m11) * t.m22 - double(t.m12) * t.m21;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  const double i11 = t.m22 / det, i12 = -t.m12 / det, i21 = -t.m21 / det, i22 = t.m11 / det;
+  *out = {float(i11),
+          float(i12),
+          float(i21),
+          float(i22),
+          float(-(t.dx * i11 + t.dy * i21)),
+          float(-(t.dx * i12 + t.dy * i22))};
+  return true;
+}
+
+engine::Transform multiply(const engine::Transform& a, const engine::Transform& b) {
+  return {a.m11 * b.m11 + a.m12 * b.m21,      a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,      a.m21 * b.m12 + a.m22 * b.m22,
+          a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
+}
+
+namespace {
+
+int clamp_index(float value, int low, int high) {
+  if (!(value > float(low))) return low;  // NaN too
+  if (value >= float(high)) return high;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::uint32_t BitmapSampler::nearest(float u, float v) const {
+  const int x = clamp_index(std::floor(u), source_.left, source_.right - 1);
+  const int y = clamp_index(std::floor(v), source_.top, source_.bottom - 1);
+  return bitmap_.row(y)[x];
+}
+
+std::uint32_t BitmapSampler::bilinear(float u, float v) const {
+  const float fu = u - 0.5f, fv = v - 0.5f;
+  const float bu = std::floor(fu), bv = std::floor(fv);
+  const int x0 = clamp_index(bu, source_.left, source_.right - 1);
+  const int y0 = clamp_index(bv, source_.top, source_.bottom - 1);
+  const int x1 = clamp_index(bu + 1, source_.left, source_.right - 1);
+  const int y1 = clamp_index(bv + 1, source_.top, source_.bottom - 1);
+  const auto weight = [](float f) {
+    const float w = std::isfinite(f) ? f : 0.0f;
+    return static_cast<std::uint32_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 256.0f));
+  };
+  const std::uint32_t wx = weight(fu - bu), wy = weight(fv - bv);
+  const std::uint32_t p00 = bitmap_.row(y0)[x0], p01 = bitmap_.row(y0)[x1];
+  const std::uint32_t p10 = bitmap_.row(y1)[x0], p11 = bitmap_.row(y1)[x1];
+  std::uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const auto c = [shift](std::uint32_t p) { return (p >> shift) & 0xFF; };
+    const std::uint32_t top = c(p00) * (256 - wx) + c(p01) * wx;
+    const std::uint32_t bottom = c(p10) * (256 - wx) + c(p11) * wx;
+    const std::uint32_t value = (top * (256 - wy) + bottom * wy + (1u << 15)) >> 16;
+    result |= std::min(value, 255u) << shift;
+  }
+  return result;
+}
+
+void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
+  const float cy = float(y) + 0.5f;
+  for (int i = 0; i < count; ++i) {
+    const float cx = float(x + i) + 0.5f;
+    const float u = cx * map_.m11 + cy * map_.m21 + map_.dx;
+    const float v = cx * map_.m12 + cy * map_.m22 + map_.dy;
+    std::uint32_t pixel = linear_ ? bilinear(u, v) : nearest(u, v);
+    if (ignore_alpha_) pixel |= 0xFF000000u;
+    out[i] = pixel;
+  }
+}
+
+}  // namespace tessalind::platform::d2d

@@ -1,0 +1,36 @@
+// The Direct2D device over a DXGI device of this platform: it makes device contexts.
+#pragma once
+
+#include "platform/d2d/resource.h"
+
+namespace tessalind::platform::d2d {
+
+class Device final : public Resource<Device, ID2D1Device> {
+ public:
+  Device(ComPtr<ID2D1Factory> factory, ComPtr<IDXGIDevice> dxgi)
+      : Resource(std::move(factory)), dxgi_(std::move(dxgi)) {}
+
+  void* query_extra(REFIID riid) {
+    return riid == ID2D1Resource::iid ? static_cast<ID2D1Device*>(this) : nullptr;
+  }
+
+  HRESULT CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options,
+                              ID2D1DeviceContext** deviceContext) override;
+  // Order only: printing is not part of this renderer.
+  HRESULT CreatePrintControl(IWICImagingFactory*, IPrintDocumentPackageTarget*,
+                             const D2D1_PRINT_CONTROL_PROPERTIES*, ID2D1PrintControl**) override {
+    return E_NOTIMPL;
+  }
+  void SetMaximumTextureMemory(UINT64 maximumInBytes) override { texture_memory_ = maximumInBytes; }
+  UINT64 GetMaximumTextureMemory() override { return texture_memory_; }
+  // Nothing is cached between draws.
+  void ClearResources(UINT32) override {}
+
+  IDXGIDevice* dxgi() const { return dxgi_.get(); }
+
+ private:
+  ComPtr<IDXGIDevice> dxgi_;
+  UINT64 texture_memory_ = UINT64{1} << 30;
+};
+
+}  // namespace tessalind::platform::d2d

@@ -1,0 +1,781 @@
+#include "platform/d2d/device_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/d2d/bitmap_sampler.h"
+#include "platform/d2d/brush.h"
+#include "platform/d2d/factory.h"
+#include "platform/d2d/geometry.h"
+#include "platform/d2d/geometry/shapes.h"
+#include "platform/d2d/shape_geometry.h"
+#include "platform/d2d/stroke_style.h"
+#include "platform/d3d/dxgi_surface.h"
+
+namespace tessalind::platform::d2d {
+
+// A pushed layer: its pixels over its bounds only, and how they go back at the pop.
+struct DeviceContext::LayerPass {
+  ComPtr<Layer> layer;
+  engine::IntRect bounds{};
+  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> mask;  // empty: no geometric mask
+  std::uint8_t opacity = 255;      // the layer's opacity times its opacity brush's
+  bool ignore_alpha = false;
+};
+
+namespace {
+
+// The device-pixel box of rect under t, cut to `limit` (which also stands in for infinite sides).
+engine::Rect transformed_box(const D2D1_RECT_F& rect, const engine::Transform& t) {
+  const engine::Point corners[] = {t.apply({rect.left, rect.top}), t.apply({rect.right, rect.top}),
+                                   t.apply({rect.left, rect.bottom}), t.apply({rect.right, rect.bottom})};
+  engine::Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const engine::Point& p : corners) {
+    box.left = std::fmin(box.left, p.x);
+    box.top = std::fmin(box.top, p.y);
+    box.right = std::fmax(box.right, p.x);
+    box.bottom = std::fmax(box.bottom, p.y);
+  }
+  return box;
+}
+
+// A float edge as a pixel index within [low, high]; NaN collapses the range.
+int edge_to_pixel(float value, int low, int high, bool is_nan_low) {
+  if (std::isnan(value)) return is_nan_low ? high : low;
+  if (value <= float(low)) return low;
+  if (value >= float(high)) return high;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<ID2D1Device> device)
+    : Resource(std::move(factory)), device_(std::move(device)), state_(DrawingStateBlock::default_state) {}
+
+DeviceContext::~DeviceContext() {
+  for (Push& push : stack_)
+    if (push.layer && push.layer->layer) push.layer->layer->in_use = false;
+}
+
+void* DeviceContext::query_extra(REFIID riid) {
+  if (riid == ID2D1RenderTarget::iid || riid == ID2D1Resource::iid)
+    return static_cast<ID2D1DeviceContext*>(this);
+  return nullptr;
+}
+
+void DeviceContext::record(HRESULT hr) {
+  if (SUCCEEDED(error_) && FAILED(hr)) {
+    error_ = hr;
+    error_tag1_ = state_.tag1;
+    error_tag2_ = state_.tag2;
+  }
+}
+
+bool DeviceContext::can_draw() {
+  if (!drawing_ || !target_) {
+    record(D2DERR_WRONG_STATE);
+    return false;
+  }
+  return true;
+}
+
+engine::Transform DeviceContext::device_transform() const {
+  const D2D1_MATRIX_3X2_F& m = state_.transform;
+  const float sx = state_.unitMode == D2D1_UNIT_MODE_PIXELS ? 1.0f : dpi_x_ / 96.0f;
+  const float sy = state_.unitMode == D2D1_UNIT_MODE_PIXELS ? 1.0f : dpi_y_ / 96.0f;
+  return {m._11 * sx, m._12 * sy, m._21 * sx, m._22 * sy, m._31 * sx, m._32 * sy};
+}
+
+engine::FillOptions DeviceContext::fill_options(bool antialias) const {
+  engine::FillOptions options;
+  options.clip = intersect(clip_.pixels, current_surface().bounds());
+  options.antialias = antialias;
+  return options;
+}
+
+Surface DeviceContext::current_surface() const {
+  for (auto push = stack_.rbegin(); push != stack_.rend(); ++push)
+    if (push->layer) {
+      LayerPass& layer = *push->layer;
+      const int width = layer.bounds.right - layer.bounds.left;
+      return {{reinterpret_cast<std::uint8_t*>(layer.pixels.data()), width,
+               layer.bounds.bottom - layer.bounds.top, std::ptrdiff_t{width} * 4},
+              layer.bounds.left,
+              layer.bounds.top};
+    }
+  return {target_->buffer(), 0, 0};
+}
+
+bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
+  ComPtr<SolidColorBrush> solid = SolidColorBrush::from(brush);
+  if (!solid) {
+    record(E_INVALIDARG);
+    return false;
+  }
+  if (solid->factory() != factory()) {
+    record(D2DERR_WRONG_FACTORY);
+    return false;
+  }
+  *color = solid->paint();
+  return true;
+}
+
+void DeviceContext::fill(const engine::Path& path, ID2D1Brush* brush) {
+  std::uint32_t color = 0;
+  if (!can_draw() || !paint_of(brush, &color)) return;
+  PaintSink sink(current_surface(), clip_, color);
+  engine::fill_path(path, device_transform(),
+                    fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
+}
+
+void DeviceContext::stroke(const std::vector<const engine::Path*>& paths, ID2D1Brush* brush, float width,
+                           ID2D1StrokeStyle* style) {
+  std::uint32_t color = 0;
+  if (!can_draw() || !paint_of(brush, &color)) return;
+  ComPtr<StrokeStyle> own_style = StrokeStyle::from(style);
+  if (style && !own_style) return record(E_INVALIDARG);
+  if (own_style && own_style->factory() != factory()) return record(D2DERR_WRONG_FACTORY);
+  PaintSink sink(current_surface(), clip_, color);
+  const engine::FillOptions options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  for (const engine::Path* path : paths)
+    engine::stroke_path(*path, width, own_style ? &own_style->desc() : nullptr, device_transform(), options,
+                        sink);
+}
+
+void DeviceContext::stroke(const engine::Path& path, ID2D1Brush* brush, float width,
+                           ID2D1StrokeStyle* style) {
+  stroke(std::vector<const engine::Path*>{&path}, brush, width, style);
+}
+
+bool DeviceContext::paths_of(ID2D1Geometry* geometry, std::vector<const engine::Path*>* paths,
+                             engine::FillMode* mode) {
+  ComPtr<IGeometrySource> source = geometry_source(geometry);
+  if (!source) {
+    record(E_INVALIDARG);
+    return false;
+  }
+  if (source->source_factory() != factory()) {
+    record(D2DERR_WRONG_FACTORY);
+    return false;
+  }
+  if (!source->append_paths(*paths)) {
+    record(D2DERR_WRONG_STATE);
+    return false;
+  }
+  *mode = source->source_fill_mode();
+  return true;
+}
+
+HRESULT DeviceContext::CreateBitmap(D2D1_SIZE_U size, const void* srcData, UINT32 pitch,
+                                    const D2D1_BITMAP_PROPERTIES* p, ID2D1Bitmap** bitmap) {
+  if (!bitmap) return E_POINTER;
+  *bitmap = nullptr;
+  const D2D1_BITMAP_PROPERTIES1 p1 =
+      p ? D2D1_BITMAP_PROPERTIES1{p->pixelFormat, p->dpiX, p->dpiY, D2D1_BITMAP_OPTIONS_NONE, nullptr}
+        : D2D1_BITMAP_PROPERTIES1{{0, 0}, 0, 0, D2D1_BITMAP_OPTIONS_NONE, nullptr};
+  ID2D1Bitmap1* made = nullptr;
+  const HRESULT hr = CreateBitmap(size, srcData, pitch, &p1, &made);
+  *bitmap = made;
+  return hr;
+}
+
+HRESULT DeviceContext::CreateBitmap(D2D1_SIZE_U size, const void* sourceData, UINT32 pitch,
+                                    const D2D1_BITMAP_PROPERTIES1* p, ID2D1Bitmap1** bitmap) {
+  if (!bitmap) return E_POINTER;
+  *bitmap = nullptr;
+  Bitmap::Properties properties{};
+  if (const HRESULT hr =
+          Bitmap::resolve(p ? &p->pixelFormat : nullptr, p ? p->dpiX : 0, p ? p->dpiY : 0,
+                          p ? p->bitmapOptions : D2D1_BITMAP_OPTIONS_NONE, dpi_x_, dpi_y_, &properties);
+      FAILED(hr))
+    return hr;
+  ComPtr<Bitmap> made;
+  if (const HRESULT hr = Bitmap::make(ComPtr<ID2D1Factory>(factory()), device_.get(), size, sourceData, pitch,
+                                      properties, &made);
+      FAILED(hr))
+    return hr;
+  *bitmap = made.detach();
+  return S_OK;
+}
+
+HRESULT DeviceContext::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const D2D1_BITMAP_PROPERTIES* p,
+                                                 ID2D1Bitmap** bitmap) {
+  if (!bitmap) return E_POINTER;
+  *bitmap = nullptr;
+  const D2D1_BITMAP_PROPERTIES1 p1 =
+      p ? D2D1_BITMAP_PROPERTIES1{p->pixelFormat, p->dpiX, p->dpiY, D2D1_BITMAP_OPTIONS_NONE, nullptr}
+        : D2D1_BITMAP_PROPERTIES1{{0, 0}, 0, 0, D2D1_BITMAP_OPTIONS_NONE, nullptr};
+  ID2D1Bitmap1* made = nullptr;
+  const HRESULT hr = CreateBitmapFromWicBitmap(source, p ? &p1 : nullptr, &made);
+  *bitmap = made;
+  return hr;
+}
+
+HRESULT DeviceContext::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const D2D1_BITMAP_PROPERTIES1* p,
+                                                 ID2D1Bitmap1** bitmap) {
+  if (!bitmap) return E_POINTER;
+  *bitmap = nullptr;
+  if (!source) return E_INVALIDARG;
+  UINT width = 0, height = 0;
+  WICPixelFormatGUID format{};
+  if (const HRESULT hr = source->GetSize(&width, &height); FAILED(hr)) return hr;
+  if (const HRESULT hr = source->GetPixelFormat(&format); FAILED(hr)) return hr;
+  const bool premultiplied = format == GUID_WICPixelFormat32bppPBGRA;
+  const bool straight = format == GUID_WICPixelFormat32bppBGRA;
+  const bool opaque = format == GUID_WICPixelFormat32bppBGR;
+  if (!premultiplied && !straight && !opaque) return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
+  // Without properties the bitmap takes the source's resolution (96 when it has none).
+  double source_dpi_x = 96, source_dpi_y = 96;
+  if (FAILED(source->GetResolution(&source_dpi_x, &source_dpi_y)) || !(source_dpi_x > 0) ||
+      !(source_dpi_y > 0))
+    source_dpi_x = source_dpi_y = 96;
+  const D2D1_PIXEL_FORMAT default_format{DXGI_FORMAT_B8G8R8A8_UNORM,
+                                         opaque ? D2D1_ALPHA_MODE_IGNORE : D2D1_ALPHA_MODE_PREMULTIPLIED};
+  Bitmap::Properties properties{};
+  if (const HRESULT hr = Bitmap::resolve(p ? &p->pixelFormat : &default_format, p ? p->dpiX : 0,
+                                         p ? p->dpiY : 0, p ? p->bitmapOptions : D2D1_BITMAP_OPTIONS_NONE,
+                                         float(source_dpi_x), float(source_dpi_y), &properties);
+      FAILED(hr))
+    return hr;
+  ComPtr<Bitmap> made;
+  if (const HRESULT hr = Bitmap::make(ComPtr<ID2D1Factory>(factory()), device_.get(), {width, height},
+                                      nullptr, 0, properties, &made);
+      FAILED(hr))
+    return hr;
+  const engine::PixelBuffer pixels = made->buffer();
+  if (const HRESULT hr = source->CopyPixels(nullptr, UINT(pixels.stride), UINT(pixels.stride * pixels.height),
+                                            pixels.pixels);
+      FAILED(hr))
+    return hr;
+  for (int y = 0; y < pixels.height && !premultiplied; ++y) {
+    std::uint32_t* row = pixels.row(y);
+    for (int x = 0; x < pixels.width; ++x) {
+      const std::uint32_t p = row[x];
+      if (opaque) {
+        row[x] = p | 0xFF000000u;
+        continue;
+      }
+      const std::uint32_t a = p >> 24;
+      row[x] = engine::pack_premultiplied(std::uint8_t(engine::mul255(p & 0xFF, a)),
+                                          std::uint8_t(engine::mul255((p >> 8) & 0xFF, a)),
+                                          std::uint8_t(engine::mul255((p >> 16) & 0xFF, a)), std::uint8_t(a));
+    }
+  }
+  *bitmap = made.detach();
+  return S_OK;
+}
+
+HRESULT DeviceContext::CreateBitmapFromDxgiSurface(IDXGISurface* surface, const D2D1_BITMAP_PROPERTIES1* p,
+                                                   ID2D1Bitmap1** bitmap) {
+  if (!bitmap) return E_POINTER;
+  *bitmap = nullptr;
+  // A surface is drawn to: without properties its bitmap is a target at the context's DPI.
+  Bitmap::Properties properties{};
+  if (const HRESULT hr =
+          Bitmap::resolve(p ? &p->pixelFormat : nullptr, p ? p->dpiX : 0, p ? p->dpiY : 0,
+                          p ? p->bitmapOptions : D2D1_BITMAP_OPTIONS_TARGET, dpi_x_, dpi_y_, &properties);
+      FAILED(hr))
+    return hr;
+  ComPtr<Bitmap> made;
+  if (const HRESULT hr =
+          Bitmap::over_surface(ComPtr<ID2D1Factory>(factory()), device_.get(), surface, properties, &made);
+      FAILED(hr))
+    return hr;
+  *bitmap = made.detach();
+  return S_OK;
+}
+
+HRESULT DeviceContext::CreateSolidColorBrush(const D2D1_COLOR_F* color,
+                                             const D2D1_BRUSH_PROPERTIES* properties,
+                                             ID2D1SolidColorBrush** solidColorBrush) {
+  if (!solidColorBrush) return E_POINTER;
+  *solidColorBrush = nullptr;
+  if (!color) return E_INVALIDARG;
+  SolidColorBrush* brush = make_object<SolidColorBrush>(ComPtr<ID2D1Factory>(factory()), *color, properties);
+  if (!brush) return E_OUTOFMEMORY;
+  *solidColorBrush = brush;
+  return S_OK;
+}
+
+HRESULT DeviceContext::CreateLayer(const D2D1_SIZE_F* size, ID2D1Layer** layer) {
+  if (!layer) return E_POINTER;
+  *layer = nullptr;
+  Layer* made = make_object<Layer>(ComPtr<ID2D1Factory>(factory()), size ? *size : D2D1_SIZE_F{0, 0});
+  if (!made) return E_OUTOFMEMORY;
+  *layer = made;
+  return S_OK;
+}
+
+void DeviceContext::DrawLine(D2D1_POINT_2F point0, D2D1_POINT_2F point1, ID2D1Brush* brush, FLOAT strokeWidth,
+                             ID2D1StrokeStyle* strokeStyle) {
+  engine::Path line;
+  line.begin_figure({point0.x, point0.y}, false);
+  line.line_to({point1.x, point1.y});
+  line.end_figure(false);
+  stroke(line, brush, strokeWidth, strokeStyle);
+}
+
+void DeviceContext::DrawRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush, FLOAT strokeWidth,
+                                  ID2D1StrokeStyle* strokeStyle) {
+  if (!rect) return record(E_INVALIDARG);
+  stroke(path_of(*rect), brush, strokeWidth, strokeStyle);
+}
+
+void DeviceContext::FillRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush) {
+  if (!rect) return record(E_INVALIDARG);
+  fill(path_of(*rect), brush);
+}
+
+void DeviceContext::DrawRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush, FLOAT strokeWidth,
+                                         ID2D1StrokeStyle* strokeStyle) {
+  if (!rect) return record(E_INVALIDARG);
+  stroke(path_of(*rect), brush, strokeWidth, strokeStyle);
+}
+
+void DeviceContext::FillRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush) {
+  if (!rect) return record(E_INVALIDARG);
+  fill(path_of(*rect), brush);
+}
+
+void DeviceContext::DrawEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush, FLOAT strokeWidth,
+                                ID2D1StrokeStyle* strokeStyle) {
+  if (!ellipse) return record(E_INVALIDARG);
+  stroke(path_of(*ellipse), brush, strokeWidth, strokeStyle);
+}
+
+void DeviceContext::FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) {
+  if (!ellipse) return record(E_INVALIDARG);
+  fill(path_of(*ellipse), brush);
+}
+
+void DeviceContext::DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT strokeWidth,
+                                 ID2D1StrokeStyle* strokeStyle) {
+  std::vector<const engine::Path*> paths;
+  engine::FillMode mode{};
+  if (!can_draw() || !paths_of(geometry, &paths, &mode)) return;
+  stroke(paths, brush, strokeWidth, strokeStyle);
+}
+
+void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacityBrush) {
+  std::vector<const engine::Path*> paths;
+  engine::FillMode mode{};
+  std::uint32_t color = 0;
+  if (!can_draw() || !paths_of(geometry, &paths, &mode) || !paint_of(brush, &color)) return;
+  if (opacityBrush) {
+    // A solid opacity brush weighs the whole fill by its alpha.
+    std::uint32_t opacity = 0;
+    if (!paint_of(opacityBrush, &opacity)) return;
+    const std::uint32_t a = opacity >> 24;
+    color = engine::pack_premultiplied(
+        std::uint8_t(engine::mul255(color & 0xFF, a)), std::uint8_t(engine::mul255((color >> 8) & 0xFF, a)),
+        std::uint8_t(engine::mul255((color >> 16) & 0xFF, a)), std::uint8_t(engine::mul255(color >> 24, a)));
+  }
+  PaintSink sink(current_surface(), clip_, color);
+  engine::fill_paths(paths, mode, device_transform(),
+                     fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
+}
+
+void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
+                               D2D1_BITMAP_INTERPOLATION_MODE interpolationMode,
+                               const D2D1_RECT_F* sourceRectangle) {
+  if (interpolationMode > D2D1_BITMAP_INTERPOLATION_MODE_LINEAR) return record(E_INVALIDARG);
+  DrawBitmap(bitmap, destinationRectangle, opacity, static_cast<D2D1_INTERPOLATION_MODE>(interpolationMode),
+             sourceRectangle, nullptr);
+}
+
+void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
+                               D2D1_INTERPOLATION_MODE interpolationMode, const D2D1_RECT_F* sourceRectangle,
+                               const D2D1_MATRIX_4X4_F* perspectiveTransform) {
+  if (!can_draw()) return;
+  ComPtr<Bitmap> own = Bitmap::from(bitmap);
+  if (!own) return record(E_INVALIDARG);
+  if (own->device() != device_.get()) return record(D2DERR_WRONG_RESOURCE_DOMAIN);
+  if (own->properties().options & D2D1_BITMAP_OPTIONS_CANNOT_DRAW) return record(D2DERR_BITMAP_CANNOT_DRAW);
+  if (own == target_) return record(D2DERR_BITMAP_BOUND_AS_TARGET);
+  // Perspective and the higher-quality filters are not part of this renderer.
+  if (perspectiveTransform || interpolationMode > D2D1_INTERPOLATION_MODE_LINEAR) return record(E_NOTIMPL);
+  const D2D1_SIZE_F size = own->GetSize();
+  const D2D1_RECT_F source = sourceRectangle ? *sourceRectangle : D2D1_RECT_F{0, 0, size.width, size.height};
+  const D2D1_RECT_F destination =
+      destinationRectangle ? *destinationRectangle : D2D1_RECT_F{0, 0, size.width, size.height};
+  const float dest_w = destination.right - destination.left, dest_h = destination.bottom - destination.top;
+  const float src_w = source.right - source.left, src_h = source.bottom - source.top;
+  if (!(dest_w != 0) || !(dest_h != 0) || !(src_w > 0) || !(src_h > 0)) return;
+  // Source rectangle in bitmap pixels, and the map from device pixels to them.
+  const float to_px_x = own->properties().dpi_x / 96.0f, to_px_y = own->properties().dpi_y / 96.0f;
+  const D2D1_SIZE_U pixel_size = own->GetPixelSize();
+  const engine::IntRect source_pixels{
+      edge_to_pixel(std::floor(source.left * to_px_x), 0, int(pixel_size.width), false),
+      edge_to_pixel(std::floor(source.top * to_px_y), 0, int(pixel_size.height), false),
+      edge_to_pixel(std::ceil(source.right * to_px_x), 0, int(pixel_size.width), true),
+      edge_to_pixel(std::ceil(source.bottom * to_px_y), 0, int(pixel_size.height), true)};
+  if (is_empty(source_pixels)) return;
+  const engine::Transform device = device_transform();
+  engine::Transform device_to_world{};
+  if (!invert(device, &device_to_world)) return;
+  const float sx = src_w / dest_w * to_px_x, sy = src_h / dest_h * to_px_y;
+  const engine::Transform world_to_bitmap{sx,
+                                          0,
+                                          0,
+                                          sy,
+                                          source.left * to_px_x - destination.left * sx,
+                                          source.top * to_px_y - destination.top * sy};
+  BitmapSampler sampler(own->buffer(), multiply(device_to_world, world_to_bitmap), source_pixels,
+                        interpolationMode == D2D1_INTERPOLATION_MODE_LINEAR, own->ignores_alpha());
+  PaintSink sink(current_surface(), clip_, sampler, unit_to_byte(opacity));
+  engine::fill_path(path_of(destination), device, fill_options(true), sink);
+}
+
+void DeviceContext::SetTransform(const D2D1_MATRIX_3X2_F* transform) {
+  if (!transform) return record(E_INVALIDARG);
+  state_.transform = *transform;
+}
+
+void DeviceContext::GetTransform(D2D1_MATRIX_3X2_F* transform) {
+  if (transform) *transform = state_.transform;
+}
+
+void DeviceContext::SetAntialiasMode(D2D1_ANTIALIAS_MODE antialiasMode) {
+  if (antialiasMode > D2D1_ANTIALIAS_MODE_ALIASED) return record(E_INVALIDARG);
+  state_.antialiasMode = antialiasMode;
+}
+
+void DeviceContext::SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE textAntialiasMode) {
+  if (textAntialiasMode > D2D1_TEXT_ANTIALIAS_MODE_ALIASED) return record(E_INVALIDARG);
+  state_.textAntialiasMode = textAntialiasMode;
+}
+
+void DeviceContext::SetTextRenderingParams(IDWriteRenderingParams* params) {
+  text_params_ = ComPtr<IUnknown>(as_unknown(params));
+}
+
+void DeviceContext::GetTextRenderingParams(IDWriteRenderingParams** params) {
+  if (!params) return;
+  if (text_params_) text_params_->AddRef();
+  *params = reinterpret_cast<IDWriteRenderingParams*>(text_params_.get());
+}
+
+void DeviceContext::SetTags(D2D1_TAG tag1, D2D1_TAG tag2) {
+  state_.tag1 = tag1;
+  state_.tag2 = tag2;
+}
+
+void DeviceContext::GetTags(D2D1_TAG* tag1, D2D1_TAG* tag2) {
+  if (tag1) *tag1 = state_.tag1;
+  if (tag2) *tag2 = state_.tag2;
+}
+
+void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS* p, ID2D1Layer* layer) {
+  if (!p) return record(E_INVALIDARG);
+  const D2D1_LAYER_PARAMETERS1 p1{p->contentBounds,        p->geometricMask, p->maskAntialiasMode,
+                                  p->maskTransform,        p->opacity,       p->opacityBrush,
+                                  D2D1_LAYER_OPTIONS1_NONE};
+  PushLayer(&p1, layer);
+}
+
+void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer) {
+  if (!can_draw()) return;
+  if (!p || p->maskAntialiasMode > D2D1_ANTIALIAS_MODE_ALIASED ||
+      (p->layerOptions &
+       ~UINT32{D2D1_LAYER_OPTIONS1_INITIALIZE_FROM_BACKGROUND | D2D1_LAYER_OPTIONS1_IGNORE_ALPHA}))
+    return record(E_INVALIDARG);
+  ComPtr<Layer> own_layer = Layer::from(layer);
+  if (layer && !own_layer) return record(E_INVALIDARG);
+  if (own_layer && own_layer->in_use) return record(D2DERR_LAYER_ALREADY_IN_USE);
+  std::uint8_t brush_alpha = 255;
+  if (p->opacityBrush) {
+    std::uint32_t paint = 0;
+    if (!paint_of(p->opacityBrush, &paint)) return;
+    brush_alpha = std::uint8_t(paint >> 24);
+  }
+  std::vector<const engine::Path*> mask_paths;
+  engine::FillMode mask_mode{};
+  if (p->geometricMask && !paths_of(p->geometricMask, &mask_paths, &mask_mode)) return;
+
+  // The layer's pixels cover its content bounds as far as the clip and the surface let them.
+  const Surface parent = current_surface();
+  const engine::Rect box = transformed_box(p->contentBounds, device_transform());
+  const engine::IntRect limit = intersect(clip_.pixels, parent.bounds());
+  const engine::IntRect bounds =
+      intersect(limit, {edge_to_pixel(std::floor(box.left), limit.left, limit.right, false),
+                        edge_to_pixel(std::floor(box.top), limit.top, limit.bottom, false),
+                        edge_to_pixel(std::ceil(box.right), limit.left, limit.right, true),
+                        edge_to_pixel(std::ceil(box.bottom), limit.top, limit.bottom, true)});
+  auto pass = std::make_unique<LayerPass>();
+  pass->layer = own_layer;
+  pass->bounds = is_empty(bounds) ? engine::IntRect{limit.left, limit.top, limit.left, limit.top} : bounds;
+  pass->opacity = std::uint8_t(engine::mul255(unit_to_byte(p->opacity), brush_alpha));
+  pass->ignore_alpha = p->layerOptions & D2D1_LAYER_OPTIONS1_IGNORE_ALPHA;
+  const int width = pass->bounds.right - pass->bounds.left, height = pass->bounds.bottom - pass->bounds.top;
+  pass->pixels.assign(std::size_t(width) * height, 0);
+  if (p->layerOptions & D2D1_LAYER_OPTIONS1_INITIALIZE_FROM_BACKGROUND)
+    for (int y = 0; y < height; ++y)
+      std::copy_n(parent.at(pass->bounds.left, pass->bounds.top + y), width,
+                  pass->pixels.data() + std::size_t(y) * width);
+  if (p->geometricMask) {
+    pass->mask.assign(std::size_t(width) * height, 0);
+    MaskSink sink(pass->mask.data(), pass->bounds);
+    engine::FillOptions options;
+    options.clip = pass->bounds;
+    options.antialias = p->maskAntialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
+    engine::fill_paths(mask_paths, mask_mode, multiply(to_engine(p->maskTransform), device_transform()),
+                       options, sink);
+  }
+  if (own_layer) own_layer->in_use = true;
+  stack_.push_back({clip_, std::move(pass)});
+  clip_.pixels = intersect(clip_.pixels, bounds);
+}
+
+void DeviceContext::pop_layer_now() {
+  Push push = std::move(stack_.back());
+  stack_.pop_back();
+  clip_ = push.saved_clip;
+  LayerPass& layer = *push.layer;
+  if (layer.layer) layer.layer->in_use = false;
+  const Surface parent = current_surface();
+  const int width = layer.bounds.right - layer.bounds.left;
+  std::vector<std::uint8_t> weights(std::size_t(std::max(width, 0)));
+  for (int y = layer.bounds.top; y < layer.bounds.bottom; ++y) {
+    std::uint32_t* source = layer.pixels.data() + std::size_t(y - layer.bounds.top) * width;
+    if (layer.ignore_alpha)
+      for (int x = 0; x < width; ++x) source[x] |= 0xFF000000u;
+    std::uint32_t* dst = parent.at(layer.bounds.left, y);
+    if (layer.mask.empty()) {
+      engine::blend_over_uniform(dst, source, width, layer.opacity);
+      continue;
+    }
+    const std::uint8_t* mask = layer.mask.data() + std::size_t(y - layer.bounds.top) * width;
+    for (int x = 0; x < width; ++x) weights[x] = std::uint8_t(engine::mul255(mask[x], layer.opacity));
+    engine::blend_over(dst, source, width, weights.data());
+  }
+}
+
+void DeviceContext::PopLayer() {
+  if (!drawing_) return record(D2DERR_WRONG_STATE);
+  if (stack_.empty() || !stack_.back().layer) return record(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH);
+  pop_layer_now();
+}
+
+HRESULT DeviceContext::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
+  if (tag1) *tag1 = FAILED(error_) ? error_tag1_ : 0;
+  if (tag2) *tag2 = FAILED(error_) ? error_tag2_ : 0;
+  return error_;
+}
+
+void DeviceContext::SaveDrawingState(ID2D1DrawingStateBlock* drawingStateBlock) {
+  ComPtr<DrawingStateBlock> block = DrawingStateBlock::from(drawingStateBlock);
+  if (!block) return record(E_INVALIDARG);
+  if (block->factory() != factory()) return record(D2DERR_WRONG_FACTORY);
+  block->set_state(state_);
+  block->SetTextRenderingParams(reinterpret_cast<IDWriteRenderingParams*>(text_params_.get()));
+}
+
+void DeviceContext::RestoreDrawingState(ID2D1DrawingStateBlock* drawingStateBlock) {
+  ComPtr<DrawingStateBlock> block = DrawingStateBlock::from(drawingStateBlock);
+  if (!block) return record(E_INVALIDARG);
+  if (block->factory() != factory()) return record(D2DERR_WRONG_FACTORY);
+  state_ = block->state();
+  IDWriteRenderingParams* params = nullptr;
+  block->GetTextRenderingParams(&params);
+  text_params_ = ComPtr<IUnknown>::attach(as_unknown(params));
+}
+
+void DeviceContext::PushAxisAlignedClip(const D2D1_RECT_F* clipRect, D2D1_ANTIALIAS_MODE antialiasMode) {
+  if (!can_draw()) return;
+  if (!clipRect || antialiasMode > D2D1_ANTIALIAS_MODE_ALIASED) return record(E_INVALIDARG);
+  stack_.push_back({clip_, nullptr});
+  // The clip is the device-pixel box of the transformed rectangle.
+  const engine::Rect box = transformed_box(*clipRect, device_transform());
+  const engine::IntRect limit = clip_.pixels;
+  if (antialiasMode == D2D1_ANTIALIAS_MODE_ALIASED) {
+    // A pixel is in when its centre is.
+    const auto centre_edge = [](float v) { return std::ceil(v - 0.5f); };
+    clip_.pixels = intersect(limit, {edge_to_pixel(centre_edge(box.left), limit.left, limit.right, false),
+                                     edge_to_pixel(centre_edge(box.top), limit.top, limit.bottom, false),
+                                     edge_to_pixel(centre_edge(box.right), limit.left, limit.right, true),
+                                     edge_to_pixel(centre_edge(box.bottom), limit.top, limit.bottom, true)});
+    return;
+  }
+  clip_.pixels = intersect(limit, {edge_to_pixel(std::floor(box.left), limit.left, limit.right, false),
+                                   edge_to_pixel(std::floor(box.top), limit.top, limit.bottom, false),
+                                   edge_to_pixel(std::ceil(box.right), limit.left, limit.right, true),
+                                   edge_to_pixel(std::ceil(box.bottom), limit.top, limit.bottom, true)});
+  const engine::Rect exact =
+      clip_.soft
+          ? engine::Rect{std::fmax(box.left, clip_.exact.left), std::fmax(box.top, clip_.exact.top),
+                         std::fmin(box.right, clip_.exact.right), std::fmin(box.bottom, clip_.exact.bottom)}
+          : box;
+  const bool fractional = exact.left != std::floor(exact.left) || exact.top != std::floor(exact.top) ||
+                          exact.right != std::floor(exact.right) || exact.bottom != std::floor(exact.bottom);
+  clip_.soft = clip_.soft || fractional;
+  clip_.exact = exact;
+}
+
+void DeviceContext::PopAxisAlignedClip() {
+  if (!drawing_) return record(D2DERR_WRONG_STATE);
+  if (stack_.empty() || stack_.back().layer) return record(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH);
+  clip_ = stack_.back().saved_clip;
+  stack_.pop_back();
+}
+
+void DeviceContext::Clear(const D2D1_COLOR_F* clearColor) {
+  if (!can_draw()) return;
+  const std::uint32_t color = clearColor ? premultiply(*clearColor, 1.0f) : 0;
+  const Surface surface = current_surface();
+  const engine::IntRect area = intersect(clip_.pixels, surface.bounds());
+  if (is_empty(area)) return;
+  if (!clip_.soft) {
+    engine::fill_solid({reinterpret_cast<std::uint8_t*>(surface.at(area.left, area.top)),
+                        area.right - area.left, area.bottom - area.top, surface.buffer.stride},
+                       {0, 0, area.right - area.left, area.bottom - area.top}, color);
+    return;
+  }
+  // Partly clipped pixels take the clear colour in proportion to their coverage.
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = surface.at(0, y);
+    for (int x = area.left; x < area.right; ++x) {
+      const std::uint32_t c = clip_.coverage(x, y);
+      std::uint32_t mixed = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t old_value = (row[x] >> shift) & 0xFF, new_value = (color >> shift) & 0xFF;
+        mixed |= (engine::mul255(new_value, c) + engine::mul255(old_value, 255 - c)) << shift;
+      }
+      row[x] = mixed;
+    }
+  }
+}
+
+void DeviceContext::BeginDraw() {
+  if (drawing_) return record(D2DERR_WRONG_STATE);
+  drawing_ = true;
+}
+
+HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
+  if (tag1) *tag1 = 0;
+  if (tag2) *tag2 = 0;
+  if (!drawing_) return D2DERR_WRONG_STATE;
+  if (!stack_.empty()) {
+    record(D2DERR_PUSH_POP_UNBALANCED);
+    while (!stack_.empty()) {
+      if (stack_.back().layer) {
+        pop_layer_now();
+      } else {
+        clip_ = stack_.back().saved_clip;
+        stack_.pop_back();
+      }
+    }
+  }
+  drawing_ = false;
+  const HRESULT result = error_;
+  if (FAILED(result)) {
+    if (tag1) *tag1 = error_tag1_;
+    if (tag2) *tag2 = error_tag2_;
+  }
+  error_ = S_OK;
+  error_tag1_ = error_tag2_ = 0;
+  return result;
+}
+
+D2D1_PIXEL_FORMAT DeviceContext::GetPixelFormat() {
+  return target_ ? target_->properties().format
+                 : D2D1_PIXEL_FORMAT{DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_UNKNOWN};
+}
+
+void DeviceContext::SetDpi(FLOAT dpiX, FLOAT dpiY) {
+  if (dpiX == 0 && dpiY == 0) {
+    dpi_x_ = dpi_y_ = 96.0f;
+    return;
+  }
+  if (!(dpiX > 0) || !(dpiY > 0) || !std::isfinite(dpiX) || !std::isfinite(dpiY)) return record(E_INVALIDARG);
+  dpi_x_ = dpiX;
+  dpi_y_ = dpiY;
+}
+
+void DeviceContext::GetDpi(FLOAT* dpiX, FLOAT* dpiY) {
+  if (dpiX) *dpiX = dpi_x_;
+  if (dpiY) *dpiY = dpi_y_;
+}
+
+D2D1_SIZE_F DeviceContext::GetSize() {
+  const D2D1_SIZE_U pixels = GetPixelSize();
+  return {float(pixels.width) * 96.0f / dpi_x_, float(pixels.height) * 96.0f / dpi_y_};
+}
+
+D2D1_SIZE_U DeviceContext::GetPixelSize() { return target_ ? target_->GetPixelSize() : D2D1_SIZE_U{0, 0}; }
+
+UINT32 DeviceContext::GetMaximumBitmapSize() { return DxgiSurface::max_side; }
+
+HRESULT DeviceContext::GetImageLocalBounds(ID2D1Image* image, D2D1_RECT_F* localBounds) {
+  if (!localBounds) return E_POINTER;
+  ComPtr<Bitmap> own = Bitmap::from(image);
+  if (!own) return E_INVALIDARG;
+  const D2D1_SIZE_F size = own->GetSize();
+  *localBounds = {0, 0, size.width, size.height};
+  return S_OK;
+}
+
+HRESULT DeviceContext::GetImageWorldBounds(ID2D1Image* image, D2D1_RECT_F* worldBounds) {
+  D2D1_RECT_F local{};
+  if (const HRESULT hr = GetImageLocalBounds(image, &local); FAILED(hr)) return hr;
+  const engine::Rect box = transformed_box(local, to_engine(state_.transform));
+  *worldBounds = {box.left, box.top, box.right, box.bottom};
+  return S_OK;
+}
+
+void DeviceContext::GetDevice(ID2D1Device** device) {
+  if (!device) return;
+  device_->AddRef();
+  *device = device_.get();
+}
+
+void DeviceContext::SetTarget(ID2D1Image* image) {
+  if (!image) return set_target_bitmap(nullptr);
+  ComPtr<Bitmap> own = Bitmap::from(image);
+  if (!own || !(own->properties().options & D2D1_BITMAP_OPTIONS_TARGET)) return record(D2DERR_INVALID_TARGET);
+  if (own->device() != device_.get()) return record(D2DERR_WRONG_RESOURCE_DOMAIN);
+  set_target_bitmap(std::move(own));
+}
+
+void DeviceContext::set_target_bitmap(ComPtr<Bitmap> bitmap) {
+  if (drawing_ && !stack_.empty()) return record(D2DERR_RENDER_TARGET_HAS_LAYER_OR_CLIPRECT);
+  target_ = std::move(bitmap);
+  if (!target_) {
+    clip_ = {};
+    return;
+  }
+  // The context takes the target's resolution; drawing is clipped to its pixels.
+  dpi_x_ = target_->properties().dpi_x;
+  dpi_y_ = target_->properties().dpi_y;
+  const D2D1_SIZE_U size = target_->GetPixelSize();
+  clip_ = {{0, 0, int(size.width), int(size.height)}, false, {}};
+}
+
+void DeviceContext::GetTarget(ID2D1Image** image) {
+  if (!image) return;
+  *image = target_.get();
+  if (target_) target_->AddRef();
+}
+
+void DeviceContext::SetRenderingControls(const D2D1_RENDERING_CONTROLS* controls) {
+  if (!controls) return record(E_INVALIDARG);
+  controls_ = *controls;
+}
+
+void DeviceContext::GetRenderingControls(D2D1_RENDERING_CONTROLS* controls) {
+  if (controls) *controls = controls_;
+}
+
+void DeviceContext::SetPrimitiveBlend(D2D1_PRIMITIVE_BLEND primitiveBlend) {
+  // Source-over is the only blend this renderer composes with.
+  if (primitiveBlend != D2D1_PRIMITIVE_BLEND_SOURCE_OVER) return record(E_NOTIMPL);
+  state_.primitiveBlend = primitiveBlend;
+}
+
+void DeviceContext::SetUnitMode(D2D1_UNIT_MODE unitMode) {
+  if (unitMode > D2D1_UNIT_MODE_PIXELS) return record(E_INVALIDARG);
+  state_.unitMode = unitMode;
+}
+
+}  // namespace tessalind::platform::d2d
