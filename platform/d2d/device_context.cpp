@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "platform/d2d/bitmap_sampler.h"
 #include "platform/d2d/brush.h"
@@ -12,6 +13,7 @@
 #include "platform/d2d/shape_geometry.h"
 #include "platform/d2d/stroke_style.h"
 #include "platform/d3d/dxgi_surface.h"
+#include "platform/wic/format_converter.h"
 
 namespace tessalind::platform::d2d {
 
@@ -63,6 +65,11 @@ void* DeviceContext::query_extra(REFIID riid) {
   if (riid == ID2D1RenderTarget::iid || riid == ID2D1Resource::iid)
     return static_cast<ID2D1DeviceContext*>(this);
   return nullptr;
+}
+
+std::unique_lock<std::mutex> DeviceContext::hold_pixels() {
+  // Every device context is made by a device of this platform's factory.
+  return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->lock_for_drawing();
 }
 
 void DeviceContext::record(HRESULT hr) {
@@ -125,6 +132,7 @@ bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
 void DeviceContext::fill(const engine::Path& path, ID2D1Brush* brush) {
   std::uint32_t color = 0;
   if (!can_draw() || !paint_of(brush, &color)) return;
+  const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, color);
   engine::fill_path(path, device_transform(),
                     fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
@@ -137,6 +145,7 @@ void DeviceContext::stroke(const std::vector<const engine::Path*>& paths, ID2D1B
   ComPtr<StrokeStyle> own_style = StrokeStyle::from(style);
   if (style && !own_style) return record(E_INVALIDARG);
   if (own_style && own_style->factory() != factory()) return record(D2DERR_WRONG_FACTORY);
+  const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, color);
   const engine::FillOptions options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   for (const engine::Path* path : paths)
@@ -222,14 +231,24 @@ HRESULT DeviceContext::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const
   WICPixelFormatGUID format{};
   if (const HRESULT hr = source->GetSize(&width, &height); FAILED(hr)) return hr;
   if (const HRESULT hr = source->GetPixelFormat(&format); FAILED(hr)) return hr;
-  const bool premultiplied = format == GUID_WICPixelFormat32bppPBGRA;
-  const bool straight = format == GUID_WICPixelFormat32bppBGRA;
+  // Premultiplied and opaque BGRA are read as they are; anything else the imaging
+  // service's converter turns into premultiplied BGRA on the way.
   const bool opaque = format == GUID_WICPixelFormat32bppBGR;
-  if (!premultiplied && !straight && !opaque) return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
+  ComPtr<IWICBitmapSource> pixels_from(source);
+  if (format != GUID_WICPixelFormat32bppPBGRA && !opaque) {
+    ComPtr<IWICFormatConverter> converter;
+    if (const HRESULT hr = wic::create_format_converter(converter.put()); FAILED(hr)) return hr;
+    if (const HRESULT hr =
+            converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                  0.0, WICBitmapPaletteTypeCustom);
+        FAILED(hr))
+      return hr;
+    pixels_from = ComPtr<IWICBitmapSource>(converter.get());
+  }
   // Without properties the bitmap takes the source's resolution (96 when it has none).
   double source_dpi_x = 96, source_dpi_y = 96;
   if (FAILED(source->GetResolution(&source_dpi_x, &source_dpi_y)) || !(source_dpi_x > 0) ||
-      !(source_dpi_y > 0))
+      !(source_dpi_y > 0) || !std::isfinite(source_dpi_x) || !std::isfinite(source_dpi_y))
     source_dpi_x = source_dpi_y = 96;
   const D2D1_PIXEL_FORMAT default_format{DXGI_FORMAT_B8G8R8A8_UNORM,
                                          opaque ? D2D1_ALPHA_MODE_IGNORE : D2D1_ALPHA_MODE_PREMULTIPLIED};
@@ -245,24 +264,13 @@ HRESULT DeviceContext::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const
       FAILED(hr))
     return hr;
   const engine::PixelBuffer pixels = made->buffer();
-  if (const HRESULT hr = source->CopyPixels(nullptr, UINT(pixels.stride), UINT(pixels.stride * pixels.height),
-                                            pixels.pixels);
+  if (const HRESULT hr = pixels_from->CopyPixels(nullptr, UINT(pixels.stride),
+                                                 UINT(pixels.stride * pixels.height), pixels.pixels);
       FAILED(hr))
     return hr;
-  for (int y = 0; y < pixels.height && !premultiplied; ++y) {
-    std::uint32_t* row = pixels.row(y);
-    for (int x = 0; x < pixels.width; ++x) {
-      const std::uint32_t p = row[x];
-      if (opaque) {
-        row[x] = p | 0xFF000000u;
-        continue;
-      }
-      const std::uint32_t a = p >> 24;
-      row[x] = engine::pack_premultiplied(std::uint8_t(engine::mul255(p & 0xFF, a)),
-                                          std::uint8_t(engine::mul255((p >> 8) & 0xFF, a)),
-                                          std::uint8_t(engine::mul255((p >> 16) & 0xFF, a)), std::uint8_t(a));
-    }
-  }
+  if (opaque)
+    for (int y = 0; y < pixels.height; ++y)
+      for (std::uint32_t& pixel : std::span(pixels.row(y), std::size_t(pixels.width))) pixel |= 0xFF000000u;
   *bitmap = made.detach();
   return S_OK;
 }
@@ -372,6 +380,7 @@ void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2
         std::uint8_t(engine::mul255(color & 0xFF, a)), std::uint8_t(engine::mul255((color >> 8) & 0xFF, a)),
         std::uint8_t(engine::mul255((color >> 16) & 0xFF, a)), std::uint8_t(engine::mul255(color >> 24, a)));
   }
+  const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, color);
   engine::fill_paths(paths, mode, device_transform(),
                      fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
@@ -424,6 +433,7 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
                                           source.top * to_px_y - destination.top * sy};
   BitmapSampler sampler(own->buffer(), multiply(device_to_world, world_to_bitmap), source_pixels,
                         interpolationMode == D2D1_INTERPOLATION_MODE_LINEAR, own->ignores_alpha());
+  const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, sampler, unit_to_byte(opacity));
   engine::fill_path(path_of(destination), device, fill_options(true), sink);
 }
@@ -494,6 +504,7 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
   engine::FillMode mask_mode{};
   if (p->geometricMask && !paths_of(p->geometricMask, &mask_paths, &mask_mode)) return;
 
+  const auto hold = hold_pixels();
   // The layer's pixels cover its content bounds as far as the clip and the surface let them.
   const Surface parent = current_surface();
   const engine::Rect box = transformed_box(p->contentBounds, device_transform());
@@ -555,6 +566,7 @@ void DeviceContext::pop_layer_now() {
 void DeviceContext::PopLayer() {
   if (!drawing_) return record(D2DERR_WRONG_STATE);
   if (stack_.empty() || !stack_.back().layer) return record(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH);
+  const auto hold = hold_pixels();
   pop_layer_now();
 }
 
@@ -623,6 +635,7 @@ void DeviceContext::PopAxisAlignedClip() {
 void DeviceContext::Clear(const D2D1_COLOR_F* clearColor) {
   if (!can_draw()) return;
   const std::uint32_t color = clearColor ? premultiply(*clearColor, 1.0f) : 0;
+  const auto hold = hold_pixels();
   const Surface surface = current_surface();
   const engine::IntRect area = intersect(clip_.pixels, surface.bounds());
   if (is_empty(area)) return;
@@ -658,6 +671,7 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
   if (!drawing_) return D2DERR_WRONG_STATE;
   if (!stack_.empty()) {
     record(D2DERR_PUSH_POP_UNBALANCED);
+    const auto hold = hold_pixels();
     while (!stack_.empty()) {
       if (stack_.back().layer) {
         pop_layer_now();

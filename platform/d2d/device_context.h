@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/d2d/bitmap.h"
@@ -208,6 +209,9 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
     std::unique_ptr<LayerPass> layer;
   };
 
+  // Pixels of targets and layers change under the factory's drawing lock, so contexts of one
+  // multi-threaded factory may draw from several threads.
+  std::unique_lock<std::mutex> hold_pixels();
   // Keeps the first failure of a pass (and the tags in force) for EndDraw.
   void record(HRESULT hr);
   // Whether drawing may go on now: inside a pass, with a target (records why not).

@@ -237,11 +237,14 @@ TEST(DrawBitmap, RefusesBitmapsItCannotDraw) {
   EXPECT_DOUBLE_EQ(r.pixels().covered_area(), 0.0);
 }
 
-// A plain imaging source: straight-alpha BGRA pixels at 72 DPI.
+// A plain imaging source over bytes of its own, at 72 DPI.
 class PlainSource final : public tessalind::platform::ComObject<PlainSource, IWICBitmapSource> {
  public:
-  PlainSource(UINT width, UINT height, std::vector<std::uint32_t> pixels, WICPixelFormatGUID format)
-      : width_(width), height_(height), pixels_(std::move(pixels)), format_(format) {}
+  PlainSource(UINT width, UINT height, UINT bytes_per_pixel, std::uint32_t value, WICPixelFormatGUID format)
+      : width_(width), height_(height), bytes_(bytes_per_pixel), format_(format) {
+    for (UINT i = 0; i < width * height; ++i)
+      for (UINT b = 0; b < bytes_per_pixel; ++b) pixels_.push_back(BYTE(value >> (8 * b)));
+  }
   HRESULT GetSize(UINT* width, UINT* height) override {
     *width = width_;
     *height = height_;
@@ -257,14 +260,19 @@ class PlainSource final : public tessalind::platform::ComObject<PlainSource, IWI
   }
   HRESULT CopyPalette(IWICPalette*) override { return WINCODEC_ERR_PALETTEUNAVAILABLE; }
   HRESULT CopyPixels(const WICRect* rect, UINT stride, UINT size, BYTE* buffer) override {
-    if (rect || stride < width_ * 4 || size < stride * height_) return E_INVALIDARG;
-    for (UINT y = 0; y < height_; ++y) std::memcpy(buffer + y * stride, &pixels_[y * width_], width_ * 4);
+    const WICRect r = rect ? *rect : WICRect{0, 0, std::int32_t(width_), std::int32_t(height_)};
+    const UINT row = UINT(r.Width) * bytes_;
+    if (r.X < 0 || r.Y < 0 || UINT(r.X + r.Width) > width_ || UINT(r.Y + r.Height) > height_ ||
+        stride < row || (r.Height > 0 && size < stride * UINT(r.Height - 1) + row))
+      return E_INVALIDARG;
+    for (std::int32_t y = 0; y < r.Height; ++y)
+      std::memcpy(buffer + y * stride, &pixels_[((r.Y + y) * width_ + r.X) * bytes_], row);
     return S_OK;
   }
 
  private:
-  UINT width_, height_;
-  std::vector<std::uint32_t> pixels_;
+  UINT width_, height_, bytes_;
+  std::vector<BYTE> pixels_;
   WICPixelFormatGUID format_;
 };
 
@@ -278,8 +286,7 @@ TEST(CreateBitmapFromWicBitmap, PremultipliesTheSourcesPixelsAndKeepsItsResoluti
                {"premultiplied", GUID_WICPixelFormat32bppPBGRA, 0x80800000, 0x80800000},
                {"opaque", GUID_WICPixelFormat32bppBGR, 0x00123456, 0xFF123456}};
   for (const auto& c : cases) {
-    auto source =
-        ComPtr<PlainSource>::attach(new PlainSource(3, 2, std::vector<std::uint32_t>(6, c.pixel), c.format));
+    auto source = ComPtr<PlainSource>::attach(new PlainSource(3, 2, 4, c.pixel, c.format));
     ComPtr<ID2D1Bitmap> bitmap;
     ASSERT_EQ(r.context->CreateBitmapFromWicBitmap(source.get(), nullptr, bitmap.put()), S_OK) << c.what;
     EXPECT_EQ(bitmap->GetPixelSize().width, 3u) << c.what;
@@ -287,10 +294,17 @@ TEST(CreateBitmapFromWicBitmap, PremultipliesTheSourcesPixelsAndKeepsItsResoluti
     const Pixels px = RenderContext::read_bitmap(bitmap.as<ID2D1Bitmap1>().get());
     EXPECT_EQ(px.at(2, 1), c.expected) << c.what;
   }
-  auto grey = ComPtr<PlainSource>::attach(new PlainSource(1, 1, {0}, GUID_WICPixelFormat8bppGray));
+  // Other formats go through the imaging service's converter: 8-bit grey 0x80 becomes opaque grey.
+  auto grey = ComPtr<PlainSource>::attach(new PlainSource(4, 1, 1, 0x80, GUID_WICPixelFormat8bppGray));
+  ComPtr<ID2D1Bitmap> converted;
+  ASSERT_EQ(r.context->CreateBitmapFromWicBitmap(grey.get(), nullptr, converted.put()), S_OK);
+  EXPECT_EQ(RenderContext::read_bitmap(converted.as<ID2D1Bitmap1>().get()).at(3, 0), 0xFF808080u);
+  // A format the converter does not know is refused.
+  auto unknown =
+      ComPtr<PlainSource>::attach(new PlainSource(1, 1, 4, 0, GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}}));
   ComPtr<ID2D1Bitmap> none;
-  EXPECT_EQ(r.context->CreateBitmapFromWicBitmap(grey.get(), nullptr, none.put()),
-            D2DERR_UNSUPPORTED_PIXEL_FORMAT);
+  EXPECT_TRUE(FAILED(r.context->CreateBitmapFromWicBitmap(unknown.get(), nullptr, none.put())));
+  EXPECT_FALSE(none);
 }
 
 TEST(TargetBitmap, HandsItsPixelsToTheImagingServiceAs32bppPBGRA) {

@@ -178,3 +178,66 @@ TEST(DrawingStateBlock, RestoresTransformModesAndTagsSavedEarlier) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything at once, saved as a picture to look at: a dashed round-joined star in a
+// masked, half-opaque layer over a rotated bitmap, under an antialiased clip.
+TEST(Scene, LayersClipsStrokesAndBitmapsDrawTogetherInOnePass) {
+  RenderContext r(128, 128);
+  const std::uint32_t checker[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  ComPtr<ID2D1Bitmap1> bitmap;
+  ASSERT_EQ(r.context->CreateBitmap({2, 2}, checker, 8, nullptr, bitmap.put()), S_OK);
+  ComPtr<ID2D1EllipseGeometry> mask;
+  const D2D1_ELLIPSE disc{{64, 64}, 50, 50};
+  ASSERT_EQ(r.factory->CreateEllipseGeometry(&disc, mask.put()), S_OK);
+  ComPtr<ID2D1PathGeometry> star;
+  ASSERT_EQ(r.factory->CreatePathGeometry(star.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(star->Open(sink.put()), S_OK);
+  sink->BeginFigure({64, 14}, D2D1_FIGURE_BEGIN_FILLED);
+  const D2D1_POINT_2F points[] = {{93, 104}, {17, 48}, {111, 48}, {35, 104}};
+  sink->AddLines(points, 4);
+  sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+  ASSERT_EQ(sink->Close(), S_OK);
+  D2D1_STROKE_STYLE_PROPERTIES1 dashed{D2D1_CAP_STYLE_ROUND,
+                                       D2D1_CAP_STYLE_ROUND,
+                                       D2D1_CAP_STYLE_ROUND,
+                                       D2D1_LINE_JOIN_ROUND,
+                                       10,
+                                       D2D1_DASH_STYLE_DASH,
+                                       0,
+                                       D2D1_STROKE_TRANSFORM_TYPE_NORMAL};
+  ComPtr<ID2D1StrokeStyle1> style;
+  ASSERT_EQ(r.factory->CreateStrokeStyle(&dashed, nullptr, 0, style.put()), S_OK);
+
+  r.context->BeginDraw();
+  const D2D1_COLOR_F navy{0, 0, 0.3f, 1};
+  r.context->Clear(&navy);
+  const D2D1_RECT_F clip{4.5f, 4.5f, 123.5f, 123.5f};
+  r.context->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  const D2D1_MATRIX_3X2_F turned{0.7071f, 0.7071f, -0.7071f, 0.7071f, 64, 10};
+  r.context->SetTransform(&turned);
+  const D2D1_RECT_F square{0, 0, 76, 76};
+  r.context->DrawBitmap(bitmap.get(), &square, 1, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
+  const D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+  r.context->SetTransform(&identity);
+  D2D1_LAYER_PARAMETERS1 p{{0, 0, 128, 128},        mask.get(), D2D1_ANTIALIAS_MODE_PER_PRIMITIVE,
+                           {1, 0, 0, 1, 0, 0},      0.75f,      nullptr,
+                           D2D1_LAYER_OPTIONS1_NONE};
+  r.context->PushLayer(&p, nullptr);
+  r.context->FillGeometry(star.get(), r.brush(1, 0.8f, 0).get(), nullptr);
+  r.context->DrawGeometry(star.get(), r.brush(0, 0, 0).get(), 4, style.get());
+  r.context->PopLayer();
+  r.context->PopAxisAlignedClip();
+  ASSERT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK);
+  const Pixels px = r.pixels();
+  save_picture(px, "scene");
+  EXPECT_EQ(px.at(1, 1), 0xFF00004Du) << "outside the bitmap: the clear colour";
+  // In the star's left arm: three quarters of the orange fill over the blue corner.
+  const std::uint32_t arm = px.at(36, 50);
+  EXPECT_GT((arm >> 16) & 0xFF, 170u) << std::hex << arm;
+  EXPECT_LT(arm & 0xFF, 100u) << std::hex << arm;
+}
+
+}  // namespace
