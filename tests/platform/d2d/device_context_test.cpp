@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "tests/platform/d2d/device_stack.h"
 
@@ -192,6 +193,14 @@ TEST(DeviceContext, EndDrawReportsMisuseAndStillEndsThePass) {
          r.context->DrawText(u"x", 1, nullptr, &rect, r.brush(1, 0, 0).get(), D2D1_DRAW_TEXT_OPTIONS_NONE, 0);
        },
        E_NOTIMPL},
+      {"a new target while a clip is pushed",
+       [&](RenderContext& r) {
+         r.context->BeginDraw();
+         r.context->PushAxisAlignedClip(&rect, D2D1_ANTIALIAS_MODE_ALIASED);
+         r.context->SetTarget(nullptr);
+         r.context->PopAxisAlignedClip();
+       },
+       D2DERR_RENDER_TARGET_HAS_LAYER_OR_CLIPRECT},
       {"a bitmap that is not a target",
        [](RenderContext& r) {
          ComPtr<ID2D1Bitmap1> plain;
@@ -205,6 +214,8 @@ TEST(DeviceContext, EndDrawReportsMisuseAndStillEndsThePass) {
     RenderContext r;
     r.context->SetTags(7, 9);
     c.act(r);
+    if (r.context->Flush(nullptr, nullptr) != c.expected && c.expected != D2DERR_PUSH_POP_UNBALANCED)
+      ADD_FAILURE() << c.what << ": Flush reports the failure so far";
     D2D1_TAG tag1 = 0, tag2 = 0;
     EXPECT_EQ(r.context->EndDraw(&tag1, &tag2), c.expected) << c.what;
     EXPECT_EQ(tag1, 7u) << c.what;
@@ -348,6 +359,89 @@ TEST(DeviceContext, AliasedModeFillsWholePixelsByTheirCentres) {
   const Pixels p = r.pixels();
   const std::uint8_t expected[] = {0, 255, 255, 255, 255, 0, 0, 0};
   for (int x = 0; x < 8; ++x) EXPECT_EQ(p.alpha(x, 0), expected[x]) << x;
+}
+
+TEST(DeviceContext, TheOtherShapeMembersFillAndStrokeTheirShapes) {
+  struct Case {
+    const char* what;
+    void (*draw)(RenderContext&);
+    double area;
+  };
+  const Case cases[] = {
+      {"FillRoundedRectangle",
+       [](RenderContext& r) {
+         const D2D1_ROUNDED_RECT rr{{8, 8, 48, 38}, 5, 5};
+         r.context->FillRoundedRectangle(&rr, r.brush(1, 1, 1).get());
+       },
+       40.0 * 30 - (4 - 3.14159265) * 25},
+      {"DrawRoundedRectangle",
+       [](RenderContext& r) {
+         const D2D1_ROUNDED_RECT rr{{8, 8, 48, 38}, 5, 5};
+         r.context->DrawRoundedRectangle(&rr, r.brush(1, 1, 1).get(), 2, nullptr);
+       },
+       // Straight sides of 30 and 20, twice, plus a ring of radii 4 and 6, all 2 wide.
+       2 * (30 + 20) * 2 + 3.14159265 * (36 - 16)},
+      {"DrawEllipse",
+       [](RenderContext& r) {
+         const D2D1_ELLIPSE e{{32, 32}, 20, 20};
+         r.context->DrawEllipse(&e, r.brush(1, 1, 1).get(), 2, nullptr);
+       },
+       3.14159265 * (21 * 21 - 19 * 19)},
+      {"FillGeometry with an opacity brush",
+       [](RenderContext& r) {
+         ComPtr<ID2D1RectangleGeometry> rect;
+         const D2D1_RECT_F area{0, 0, 10, 10};
+         r.factory->CreateRectangleGeometry(&area, rect.put());
+         r.context->FillGeometry(rect.get(), r.brush(1, 1, 1).get(), r.brush(0, 0, 0, 0.5f).get());
+       },
+       50.2},
+  };
+  for (const Case& c : cases) {
+    RenderContext r(64, 64);
+    r.context->BeginDraw();
+    c.draw(r);
+    ASSERT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << c.what;
+    EXPECT_NEAR(r.pixels().covered_area(), c.area, c.area * 0.01) << c.what;
+  }
+}
+
+TEST(DeviceContext, BadNumbersNeitherCrashNorHangNorFailThePass) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    D2D1_MATRIX_3X2_F transform;
+    D2D1_RECT_F rect;
+    float width;
+  };
+  const Case cases[] = {
+      {"a NaN corner", {1, 0, 0, 1, 0, 0}, {nan, 0, 8, 8}, 1},
+      {"infinite sides", {1, 0, 0, 1, 0, 0}, {-inf, -inf, inf, inf}, 1},
+      {"huge coordinates", {1, 0, 0, 1, 0, 0}, {-1e30f, -1e30f, 1e30f, 1e30f}, 1e30f},
+      {"a NaN transform", {nan, 0, 0, 1, 0, 0}, {0, 0, 8, 8}, 1},
+      {"a collapsing transform", {0, 0, 0, 0, 0, 0}, {0, 0, 8, 8}, 1},
+      {"a negative width", {1, 0, 0, 1, 0, 0}, {0, 0, 8, 8}, -3},
+      {"an empty rectangle", {1, 0, 0, 1, 0, 0}, {4, 4, 4, 4}, 0},
+  };
+  for (const Case& c : cases) {
+    RenderContext r(16, 16);
+    r.context->BeginDraw();
+    r.context->SetTransform(&c.transform);
+    auto white = r.brush(1, 1, 1);
+    r.context->FillRectangle(&c.rect, white.get());
+    r.context->DrawRectangle(&c.rect, white.get(), c.width, nullptr);
+    const D2D1_ELLIPSE e{{c.rect.left, c.rect.top}, c.rect.right, c.rect.bottom};
+    r.context->FillEllipse(&e, white.get());
+    const D2D1_LAYER_PARAMETERS1 p{c.rect, nullptr, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, c.transform,
+                                   0.5f,   nullptr, D2D1_LAYER_OPTIONS1_NONE};
+    r.context->PushLayer(&p, nullptr);
+    r.context->PushAxisAlignedClip(&c.rect, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+    const D2D1_COLOR_F grey{0.5f, 0.5f, 0.5f, 1};
+    r.context->Clear(&grey);
+    r.context->PopAxisAlignedClip();
+    r.context->PopLayer();
+    EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << c.what;
+  }
 }
 
 }  // namespace
