@@ -32,6 +32,14 @@ int clamp_index(float value, int low, int high) {
   return static_cast<int>(value);
 }
 
+// A caller's bitmap may hold channels above their alpha, which no premultiplied colour has:
+// they are cut to the alpha before they reach the compositing loops.
+std::uint32_t within_alpha(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  const auto channel = [&](int shift) { return std::min((p >> shift) & 0xFF, a) << shift; };
+  return channel(0) | channel(8) | channel(16) | a << 24;
+}
+
 }  // namespace
 
 std::uint32_t BitmapSampler::nearest(float u, float v) const {
@@ -71,9 +79,8 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
     const float cx = float(x + i) + 0.5f;
     const float u = cx * map_.m11 + cy * map_.m21 + map_.dx;
     const float v = cx * map_.m12 + cy * map_.m22 + map_.dy;
-    std::uint32_t pixel = linear_ ? bilinear(u, v) : nearest(u, v);
-    if (ignore_alpha_) pixel |= 0xFF000000u;
-    out[i] = pixel;
+    const std::uint32_t pixel = linear_ ? bilinear(u, v) : nearest(u, v);
+    out[i] = ignore_alpha_ ? pixel | 0xFF000000u : within_alpha(pixel);
   }
 }
 

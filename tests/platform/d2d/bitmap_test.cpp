@@ -209,6 +209,16 @@ TEST(DrawBitmap, LinearSamplingInterpolatesBetweenPixelCentres) {
   }
 }
 
+TEST(DrawBitmap, CutsChannelsAboveTheirAlphaToIt) {
+  RenderContext r(1, 1);
+  const std::uint32_t not_premultiplied = 0x40FF2010;
+  ComPtr<ID2D1Bitmap1> bitmap = make_bitmap(r, {1, 1}, &not_premultiplied);
+  r.context->BeginDraw();
+  r.context->DrawBitmap(bitmap.get(), nullptr, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+  ASSERT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK);
+  EXPECT_EQ(r.pixels().at(0, 0), 0x40402010u);
+}
+
 TEST(DrawBitmap, RefusesBitmapsItCannotDraw) {
   RenderContext r(4, 4);
   RenderContext other(4, 4);
