@@ -7,12 +7,14 @@
 
 #include "platform/d2d/bitmap_sampler.h"
 #include "platform/d2d/brush.h"
+#include "platform/d2d/device.h"
 #include "platform/d2d/factory.h"
 #include "platform/d2d/geometry.h"
 #include "platform/d2d/geometry/shapes.h"
 #include "platform/d2d/shape_geometry.h"
 #include "platform/d2d/stroke_style.h"
 #include "platform/d3d/dxgi_surface.h"
+#include "platform/d3d/software_device.h"
 #include "platform/wic/format_converter.h"
 
 namespace tessalind::platform::d2d {
@@ -682,6 +684,10 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
     }
   }
   drawing_ = false;
+  // A lost device loses what was drawn: the caller must make its device and targets again.
+  if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(static_cast<Device*>(device_.get())->dxgi());
+      dxgi && dxgi->removed())
+    record(D2DERR_RECREATE_TARGET);
   const HRESULT result = error_;
   if (FAILED(result)) {
     if (tag1) *tag1 = error_tag1_;

@@ -232,6 +232,28 @@ TEST(DeviceContext, EndDrawReportsMisuseAndStillEndsThePass) {
   EXPECT_EQ(idle.context->EndDraw(nullptr, nullptr), D2DERR_WRONG_STATE) << "EndDraw without BeginDraw";
 }
 
+TEST(DeviceContext, EndDrawAfterTheDeviceIsRemovedAsksForANewTarget) {
+  ComPtr<IDXGIDevice> dxgi = make_dxgi_device();
+  RenderContext r;
+  ComPtr<ID2D1Device> device;
+  ASSERT_EQ(r.factory->CreateDevice(dxgi.get(), device.put()), S_OK);
+  ComPtr<ID2D1DeviceContext> context;
+  ASSERT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
+  ComPtr<ID2D1Bitmap1> target;
+  const D2D1_BITMAP_PROPERTIES1 p{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                  96,
+                                  96,
+                                  D2D1_BITMAP_OPTIONS_TARGET,
+                                  nullptr};
+  ASSERT_EQ(context->CreateBitmap({4, 4}, nullptr, 16, &p, target.put()), S_OK);
+  context->SetTarget(target.get());
+  context->BeginDraw();
+  EXPECT_EQ(context->EndDraw(nullptr, nullptr), S_OK);
+  ASSERT_EQ(TessalindRemoveDevice(dxgi.get()), S_OK);
+  context->BeginDraw();
+  EXPECT_EQ(context->EndDraw(nullptr, nullptr), D2DERR_RECREATE_TARGET);
+}
+
 TEST(DeviceContext, ClearFillsExactlyWhatTheClipsLeave) {
   RenderContext r(8, 8);
   r.context->BeginDraw();
