@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tessalind::platform::d2d {
 
@@ -33,11 +34,26 @@ int clamp_index(float value, int low, int high) {
 }
 
 // A caller's bitmap may hold channels above their alpha, which no premultiplied colour has:
-// they are cut to the alpha before they reach the compositing loops.
-std::uint32_t within_alpha(std::uint32_t p) {
-  const std::uint32_t a = p >> 24;
-  const auto channel = [&](int shift) { return std::min((p >> shift) & 0xFF, a) << shift; };
-  return channel(0) | channel(8) | channel(16) | a << 24;
+// they are cut to the alpha before they reach the compositing loops. Written lane by lane
+// so that the compiler vectorises it.
+void keep_within_alpha(std::uint32_t* pixels, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t p = pixels[i], a = p >> 24;
+    std::uint32_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+    b = b < a ? b : a;
+    g = g < a ? g : a;
+    r = r < a ? r : a;
+    pixels[i] = b | g << 8 | r << 16 | a << 24;
+  }
+}
+
+// Copies count pixels of row from index first on, indices held within [low, high).
+void copy_clamped(const std::uint32_t* row, int first, int low, int high, int count, std::uint32_t* out) {
+  int i = 0;
+  for (; i < count && first + i < low; ++i) out[i] = row[low];
+  const int inside = std::max(0, std::min(count, high - first) - i);
+  std::memcpy(out + i, row + first + i, std::size_t(inside) * 4);
+  for (i += inside; i < count; ++i) out[i] = row[high - 1];
 }
 
 }  // namespace
@@ -74,13 +90,35 @@ std::uint32_t BitmapSampler::bilinear(float u, float v) const {
 }
 
 void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
-  const float cy = float(y) + 0.5f;
-  for (int i = 0; i < count; ++i) {
-    const float cx = float(x + i) + 0.5f;
-    const float u = cx * map_.m11 + cy * map_.m21 + map_.dx;
-    const float v = cx * map_.m12 + cy * map_.m22 + map_.dy;
-    const std::uint32_t pixel = linear_ ? bilinear(u, v) : nearest(u, v);
-    out[i] = ignore_alpha_ ? pixel | 0xFF000000u : within_alpha(pixel);
+  const float cy = float(y) + 0.5f, cx = float(x) + 0.5f;
+  const bool axis_aligned = map_.m12 == 0 && map_.m21 == 0;
+  const float u0 = cx * map_.m11 + cy * map_.m21 + map_.dx;
+  const float v0 = cx * map_.m12 + cy * map_.m22 + map_.dy;
+  // Unscaled rows are runs of source pixels, their ends held at the source's edges: for
+  // nearest sampling always, for linear when every centre lands on a source centre.
+  const bool on_centres = u0 - 0.5f == std::floor(u0 - 0.5f) && v0 - 0.5f == std::floor(v0 - 0.5f);
+  if (axis_aligned && map_.m11 == 1 && std::isfinite(u0) && std::isfinite(v0) && (!linear_ || on_centres)) {
+    const std::uint32_t* row = bitmap_.row(clamp_index(std::floor(v0), source_.top, source_.bottom - 1));
+    const float first = std::floor(u0);
+    // Far outside the source, every pixel is an edge pixel.
+    const int start = first < float(source_.left - count) ? source_.left - count
+                      : first > float(source_.right)      ? source_.right
+                                                          : static_cast<int>(first);
+    copy_clamped(row, start, source_.left, source_.right, count, out);
+  } else if (axis_aligned && !linear_) {
+    const std::uint32_t* row = bitmap_.row(clamp_index(std::floor(v0), source_.top, source_.bottom - 1));
+    for (int i = 0; i < count; ++i)
+      out[i] = row[clamp_index(std::floor(u0 + float(i) * map_.m11), source_.left, source_.right - 1)];
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const float u = u0 + float(i) * map_.m11, v = v0 + float(i) * map_.m12;
+      out[i] = linear_ ? bilinear(u, v) : nearest(u, v);
+    }
+  }
+  if (ignore_alpha_) {
+    for (int i = 0; i < count; ++i) out[i] |= 0xFF000000u;
+  } else {
+    keep_within_alpha(out, count);
   }
 }
 

@@ -64,6 +64,12 @@ void PaintSink::blend_run(int y, int x, int count, std::uint8_t coverage) {
     engine::blend_color_run(surface_.at(x, y), count, color_, weight);
     return;
   }
+  if (!clip_.soft && weight == 255) {
+    fetched_.resize(std::size_t(count));
+    source_->fetch(y, x, count, fetched_.data());
+    engine::blend_over(surface_.at(x, y), fetched_.data(), count, nullptr);
+    return;
+  }
   weights_.assign(std::size_t(count), weight);
   if (clip_.soft)
     for (int i = 0; i < count; ++i)
