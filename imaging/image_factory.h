@@ -1,19 +1,20 @@
 // ImageFactory: the entry point to imaging — streams, decoders, converters, bitmaps,
-// palettes and encoders over the caller's streams.
+// palettes and encoders over the caller's streams, each a new wrapper of what the imaging
+// service made. A failed creating call raises its HRESULT.
 #pragma once
 
-#include "runtime/activation_factory.h"
-#include "tessalind/component/imaging.h"
+#include "imaging/imaging_wrapper.h"
 
 namespace tessalind::imaging {
 
-using namespace ABI::Quorvantel::Tessalind::WinRT;
 using ABI::Windows::Storage::Streams::IRandomAccessStream;
 
-class ImageFactory final
-    : public runtime::RuntimeClass<ImageFactory, u"ImageFactory", __IImageFactoryPublicNonVirtuals,
-                                   runtime::Closable<ImageFactory>> {
+class ImageFactory final : public ImagingWrapper<ImageFactory, u"ImageFactory",
+                                                 __IImageFactoryPublicNonVirtuals, IWICImagingFactory> {
  public:
+  // Creates the imaging service's factory; its failure fails the activation.
+  ImageFactory();
+
   HRESULT CreateBitmapFromSource(IInspectable* source, std::int32_t option,
                                  __IWicBitmapPublicNonVirtuals** result) override;
   HRESULT CreateBitmap(std::uint32_t width, std::uint32_t height, GUID pixelFormat, std::int32_t option,
@@ -25,9 +26,6 @@ class ImageFactory final
   HRESULT CreateStream(IRandomAccessStream* stream, __IImageStreamPublicNonVirtuals** result) override;
   HRESULT CreateDecoderFromStream(IRandomAccessStream* stream, std::int32_t options,
                                   __IBitmapDecoderPublicNonVirtuals** result) override;
-
-  // Holds no imaging factory yet.
-  void destroy() {}
 };
 
 class ImageFactoryFactory final : public runtime::ActivationFactory<ImageFactoryFactory, u"ImageFactory"> {

@@ -323,6 +323,7 @@ const ClosableCase closable_cases[] = {
        const HRESULT hr =
            ComPtr(object).as<WinRT::__IImageFactoryPublicNonVirtuals>()->CreatePalette(&palette);
        untouched = palette == sentinel_pointer<WinRT::__IPalettePublicNonVirtuals>();
+       if (hr == S_OK) palette->Release();  // made while the factory was open
        return hr;
      }},
 };

@@ -13,7 +13,6 @@ namespace {
 using tessalind::testing::PrintTo;
 
 using WinRT::__IGraphicsPublicNonVirtuals;
-using WinRT::__IImageFactoryPublicNonVirtuals;
 using WinRT::__IPathGeometryPublicNonVirtuals;
 
 struct Outcome {
@@ -45,11 +44,7 @@ ComPtr<__IGraphicsPublicNonVirtuals> graphics() {
 ComPtr<__IPathGeometryPublicNonVirtuals> path() {
   return activate<__IPathGeometryPublicNonVirtuals>(WinRT::RuntimeClass_PathGeometry);
 }
-ComPtr<__IImageFactoryPublicNonVirtuals> image_factory() {
-  return activate<__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
-}
 
-constexpr GUID pbgra32 = guid_from_text("6FDDC324-4E03-4BFE-B185-3D77768DC910");
 
 const PendingMember pending_members[] = {
     {"Graphics_GetSystemFontCollection", u"Graphics.GetSystemFontCollection",
@@ -82,46 +77,6 @@ const PendingMember pending_members[] = {
      [] {
        return call_with_prefilled_result<std::uint32_t>(
            [](auto result) { return path()->GetFigureCount(result); });
-     }},
-    {"ImageFactory_CreateBitmapFromSource", u"ImageFactory.CreateBitmapFromSource",
-     [] {
-       return call_with_prefilled_result<WinRT::__IWicBitmapPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateBitmapFromSource(nullptr, 0, result); });
-     }},
-    {"ImageFactory_CreateBitmap", u"ImageFactory.CreateBitmap",
-     [] {
-       return call_with_prefilled_result<WinRT::__IWicBitmapPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateBitmap(16, 16, pbgra32, 0, result); });
-     }},
-    {"ImageFactory_CreatePalette", u"ImageFactory.CreatePalette",
-     [] {
-       return call_with_prefilled_result<WinRT::__IPalettePublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreatePalette(result); });
-     }},
-    {"ImageFactory_CreatePngEncoder", u"ImageFactory.CreatePngEncoder",
-     [] {
-       return call_with_prefilled_result<WinRT::__IPngBitmapEncoderPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreatePngEncoder(result); });
-     }},
-    {"ImageFactory_CreateJpegEncoder", u"ImageFactory.CreateJpegEncoder",
-     [] {
-       return call_with_prefilled_result<WinRT::__IJpegBitmapEncoderPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateJpegEncoder(result); });
-     }},
-    {"ImageFactory_CreateFormatConverter", u"ImageFactory.CreateFormatConverter",
-     [] {
-       return call_with_prefilled_result<WinRT::__IFormatConverterPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateFormatConverter(result); });
-     }},
-    {"ImageFactory_CreateStream", u"ImageFactory.CreateStream",
-     [] {
-       return call_with_prefilled_result<WinRT::__IImageStreamPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateStream(nullptr, result); });
-     }},
-    {"ImageFactory_CreateDecoderFromStream", u"ImageFactory.CreateDecoderFromStream",
-     [] {
-       return call_with_prefilled_result<WinRT::__IBitmapDecoderPublicNonVirtuals*>(
-           [](auto result) { return image_factory()->CreateDecoderFromStream(nullptr, 0, result); });
      }},
     // The constructor's message names the class it could not construct.
     {"Graphics2D_CreateInstance1", u"Graphics2D",

@@ -1,0 +1,82 @@
+#include "imaging/bitmap_frame_encode.h"
+
+#include "imaging/live_locks.h"
+#include "runtime/array.h"
+
+namespace tessalind::imaging {
+
+BitmapFrameEncode::BitmapFrameEncode(ComPtr<IWICBitmapFrameEncode> frame, ComPtr<IPropertyBag2> options)
+    : ImagingWrapper(std::move(frame)), options_(std::move(options)) {}
+
+void BitmapFrameEncode::destroy() {
+  native_->SetSize(0, 0);
+  native_.reset();
+  palette_.reset();
+  options_.reset();
+}
+
+HRESULT BitmapFrameEncode::Initialize() {
+  return runtime::invoke(this, [&] { runtime::check(native()->Initialize(options_.get())); });
+}
+
+HRESULT BitmapFrameEncode::Commit() {
+  return runtime::invoke(this, [&] { runtime::check(native()->Commit()); });
+}
+
+HRESULT BitmapFrameEncode::SetSize(std::uint32_t width, std::uint32_t height) {
+  return runtime::invoke(this, [&] { runtime::check(native()->SetSize(width, height)); });
+}
+
+HRESULT BitmapFrameEncode::SetPixelFormat(GUID pixelFormat) {
+  return runtime::invoke(this, [&] {
+    GUID copy = pixelFormat;
+    runtime::check(native()->SetPixelFormat(&copy));
+  });
+}
+
+HRESULT BitmapFrameEncode::WritePixels(std::uint32_t lineCount, std::uint32_t stride,
+                                       std::uint32_t bufferSize, std::uint32_t pixelsLength,
+                                       std::uint8_t* pixels) {
+  return runtime::invoke(this, [&] {
+    if (bufferSize > pixelsLength)
+      runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize is larger than the pixels supplied");
+    const auto copy = runtime::Array<std::uint8_t>::copy_of(
+        runtime::Array<std::uint8_t>::wrap(pixelsLength, pixels), pixelsLength);
+    // An empty array still passes a buffer, of no bytes.
+    std::uint8_t none = 0;
+    runtime::check(native()->WritePixels(lineCount, stride, bufferSize, copy.size() ? copy.data() : &none));
+  });
+}
+
+HRESULT BitmapFrameEncode::WritePixelsFromPointer(std::uint32_t lineCount, std::uint32_t stride,
+                                                  std::int64_t pixelsAddress, std::uint32_t bufferSize) {
+  return runtime::invoke(this, [&] {
+    HRESULT hr = S_OK;
+    const auto address = static_cast<std::uint64_t>(pixelsAddress);
+    const bool inside = live_locks::with_range(address, bufferSize, [&] {
+      hr = native()->WritePixels(lineCount, stride, bufferSize,
+                                 reinterpret_cast<BYTE*>(static_cast<std::uintptr_t>(address)));
+    });
+    if (!inside)
+      runtime::RaiseFromHResult(E_INVALIDARG,
+                                u"the address and size are not inside a live lock of an imaging bitmap");
+    runtime::check(hr);
+  });
+}
+
+HRESULT BitmapFrameEncode::GetPalette(__IPalettePublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IPalettePublicNonVirtuals* {
+    return palette_ ? ComPtr<Palette>(palette_).detach()->abi() : nullptr;
+  });
+}
+
+HRESULT BitmapFrameEncode::SetPalette(__IPalettePublicNonVirtuals* palette) {
+  return runtime::invoke(this, [&] {
+    if (!palette) runtime::RaiseFromHResult(E_POINTER, u"the palette is null");
+    ComPtr<Palette> kept = palette_of(palette);
+    if (kept != palette_) palette_ = kept;
+    runtime::check(native()->SetPalette(palette_->native()));
+  });
+}
+
+}  // namespace tessalind::imaging
