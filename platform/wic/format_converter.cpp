@@ -89,16 +89,30 @@ HRESULT FormatConverter::CopyPixels(const WICRect* rect, UINT stride, UINT buffe
 HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT stride, BYTE* buffer) {
   const PixelFormatInfo& from = *plan.from;
   const PixelFormatInfo& to = *plan.to;
-  std::unique_ptr<Quantizer> quantizer;
-  if (plan.quantized)
-    quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
-                                            !to.indexed(), plan.width);
-  // Error diffusion carries each pixel's error to those after it, so it runs from the
-  // image's first pixel whatever part is asked for.
-  const bool whole_rows = quantizer && quantizer->needs_whole_rows();
-  const auto x0 = static_cast<std::uint32_t>(whole_rows ? 0 : rect.X);
-  const auto width = static_cast<std::uint32_t>(whole_rows ? plan.width : rect.Width);
-  const auto first_row = static_cast<std::uint32_t>(whole_rows ? 0 : rect.Y);
+  // Error diffusion carries each pixel's error to those after it, so it runs over whole rows
+  // from the image's first, whatever part is asked for; rows asked for in order continue
+  // from where the last call stopped.
+  const bool diffused = plan.quantized && plan.dither == WICBitmapDitherTypeErrorDiffusion;
+  std::unique_lock<std::mutex> diffusion_lock;
+  std::unique_ptr<Quantizer> own_quantizer;
+  Quantizer* quantizer = nullptr;
+  std::uint32_t first_row = static_cast<std::uint32_t>(rect.Y);
+  if (diffused) {
+    diffusion_lock = std::unique_lock(diffusion_mutex_);
+    if (!diffusion_ || first_row < diffusion_next_row_) {
+      diffusion_ = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
+                                               !to.indexed(), plan.width);
+      diffusion_next_row_ = 0;
+    }
+    quantizer = diffusion_.get();
+    first_row = diffusion_next_row_;
+  } else if (plan.quantized) {
+    own_quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
+                                                !to.indexed(), plan.width);
+    quantizer = own_quantizer.get();
+  }
+  const auto x0 = static_cast<std::uint32_t>(diffused ? 0 : rect.X);
+  const auto width = static_cast<std::uint32_t>(diffused ? plan.width : rect.Width);
   const auto end_row = static_cast<std::uint32_t>(rect.Y + rect.Height);
   const std::uint64_t source_row_bytes = from.row_bytes(width);
   if (source_row_bytes > 0xFFFFFFFFu) return E_INVALIDARG;
@@ -109,8 +123,10 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   for (std::uint32_t y = first_row; y < end_row; ++y) {
     const WICRect row_rect{static_cast<INT>(x0), static_cast<INT>(y), static_cast<INT>(width), 1};
     const auto bytes = static_cast<UINT>(source_row_bytes);
-    if (const HRESULT hr = plan.source->CopyPixels(&row_rect, bytes, bytes, source_row.data()); FAILED(hr))
+    if (const HRESULT hr = plan.source->CopyPixels(&row_rect, bytes, bytes, source_row.data()); FAILED(hr)) {
+      if (diffused) diffusion_.reset();
       return hr;
+    }
     const bool wanted = y >= static_cast<std::uint32_t>(rect.Y);
     BYTE* out = wanted ? buffer + std::uint64_t(y - rect.Y) * stride : nullptr;
     if (plan.direct) {
@@ -126,6 +142,7 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
       pack_row(to, pivot.data(), width, out);
     }
   }
+  if (diffused) diffusion_next_row_ = end_row;
   return S_OK;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/com/com_object.h"
 #include "platform/wic/direct_conversions.h"
 #include "platform/wic/pixel_format_info.h"
+#include "platform/wic/quantizer.h"
 #include "tessalind/platform/wincodec.h"
 
 namespace tessalind::platform::wic {
@@ -52,10 +53,14 @@ class FormatConverter final : public ComObject<FormatConverter, IWICFormatConver
   std::shared_ptr<const Plan> plan() const;
   HRESULT initialize(IWICBitmapSource* source, const GUID& destination, WICBitmapDitherType dither,
                      IWICPalette* palette, double alpha_threshold, WICBitmapPaletteType palette_type);
-  static HRESULT convert(const Plan& plan, const WICRect& rect, UINT stride, BYTE* buffer);
+  HRESULT convert(const Plan& plan, const WICRect& rect, UINT stride, BYTE* buffer);
 
   mutable std::mutex mutex_;
   std::shared_ptr<const Plan> plan_;
+  // Error diffusion's state after the rows it has done.
+  std::mutex diffusion_mutex_;
+  std::unique_ptr<Quantizer> diffusion_;
+  std::uint32_t diffusion_next_row_ = 0;
 };
 
 HRESULT create_format_converter(IWICFormatConverter** out);

@@ -18,11 +18,8 @@ class Quantizer {
   Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither, double alpha_threshold_percent,
             bool grey, std::uint32_t image_width);
 
-  // Error diffusion depends on every earlier pixel: rows must come in order from row 0,
-  // whole; ordered and no dithering take any rows.
-  bool needs_whole_rows() const { return dither_ == WICBitmapDitherTypeErrorDiffusion; }
-
-  // width pixels of image row y, starting at column x, into palette indices.
+  // width pixels of image row y, starting at column x, into palette indices. Error diffusion
+  // depends on every earlier pixel: its rows come whole, in order from row 0.
   void quantize_row(const PivotPixel* in, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                     std::uint8_t* indices);
 

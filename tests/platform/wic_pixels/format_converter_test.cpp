@@ -384,6 +384,17 @@ TEST(IndexedTargets, ErrorDiffusionGivesTheSameRowsWhateverPartIsCopied) {
       const int expected = (whole[(5 + y) * 3 + from / 8] >> (6 - from % 8)) & 3;
       EXPECT_EQ((part[y * 2 + to / 8] >> (6 - to % 8)) & 3, expected) << x << "," << y;
     }
+  // Row by row, in order (the diffusion carries on between calls), then from the top again.
+  for (const int pass : {0, 1}) {
+    Bytes rows;
+    for (INT y = 0; y < INT(side); ++y) {
+      const WICRect row{0, y, INT(side), 1};
+      Bytes one(3);
+      ASSERT_EQ(converter->CopyPixels(&row, 3, 3, one.data()), S_OK);
+      rows.insert(rows.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(rows, whole) << "pass " << pass;
+  }
 }
 
 TEST(Converter, CanConvertAnswersTruthfully) {
