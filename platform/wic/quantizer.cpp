@@ -62,7 +62,6 @@ std::vector<std::uint32_t> dual_spiral(std::uint32_t n) {
 Quantizer::Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither,
                      double alpha_threshold_percent, bool grey, std::uint32_t image_width)
     : weigh_alpha_(false),
-      dither_(dither),
       alpha_threshold_(static_cast<float>(alpha_threshold_percent * 255.0 / 100.0)),
       grey_(grey) {
   for (WICColor c : palette) {

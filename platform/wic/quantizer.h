@@ -31,7 +31,6 @@ class Quantizer {
   };
   std::vector<Entry> entries_;  // 0 to 255 scale
   bool weigh_alpha_;
-  WICBitmapDitherType dither_;
   float alpha_threshold_;  // 0 to 255 scale
   bool grey_;
   std::uint32_t matrix_size_ = 0;

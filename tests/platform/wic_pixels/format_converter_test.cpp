@@ -493,5 +493,62 @@ TEST(Converter, MisuseFailsWithItsError) {
   EXPECT_EQ((Bytes{out[0], out[1], out[2]}), (Bytes{5, 6, 7}));
 }
 
+// Every pair CanConvert accepts converts: any bytes of the source format, into every part
+// of the target, with the target's bytes past the rectangle untouched.
+TEST(Converter, EveryPairItAcceptsConverts) {
+  // The formats that share one GUID prefix, and the others.
+  std::vector<GUID> formats;
+  for (std::uint8_t last = 0x01; last <= 0x42; ++last) {
+    GUID g = GUID_WICPixelFormat1bppIndexed;
+    g.Data4[7] = last;
+    if (platform::wic::find_pixel_format(g)) formats.push_back(g);
+  }
+  for (const GUID* g :
+       {&GUID_WICPixelFormat8bppAlpha, &GUID_WICPixelFormat16bppBGRA5551, &GUID_WICPixelFormat32bppRGB,
+        &GUID_WICPixelFormat32bppRGBA, &GUID_WICPixelFormat32bppPRGBA, &GUID_WICPixelFormat48bppBGR,
+        &GUID_WICPixelFormat64bppRGB, &GUID_WICPixelFormat64bppBGRA, &GUID_WICPixelFormat64bppPBGRA,
+        &GUID_WICPixelFormat48bppBGRFixedPoint, &GUID_WICPixelFormat96bppRGBFloat,
+        &GUID_WICPixelFormat64bppBGRAFixedPoint, &GUID_WICPixelFormat64bppPRGBAHalf,
+        &GUID_WICPixelFormat32bppRGBA1010102, &GUID_WICPixelFormat32bppRGBA1010102XR})
+    formats.push_back(*g);
+  ComPtr<IWICFormatConverter> probe;
+  ASSERT_EQ(platform::wic::create_format_converter(probe.put()), S_OK);
+  const UINT width = 5, height = 3;
+  const auto palette = palette_of({0xFF000000, 0x80FF0000, 0xFF00FF00, 0x00000000});
+  int converted = 0;
+  for (const GUID& from : formats) {
+    const auto* info = platform::wic::find_pixel_format(from);
+    Bytes pixels(info->row_bytes(width) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 89 + 7);
+    if (info->indexed()) {
+      for (std::uint8_t& b : pixels) b &= 0x33;  // indices inside the four-colour palette
+    }
+    const auto source = bitmap_of(from, width, pixels, height);
+    if (info->indexed()) {
+      ASSERT_EQ(source->SetPalette(palette.get()), S_OK);
+    }
+    for (const GUID& to : formats) {
+      BOOL can = FALSE;
+      ASSERT_EQ(probe->CanConvert(from, to, &can), S_OK);
+      if (!can) continue;
+      for (const WICBitmapDitherType dither : {WICBitmapDitherTypeNone, WICBitmapDitherTypeErrorDiffusion}) {
+        ComPtr<IWICFormatConverter> converter;
+        ASSERT_EQ(platform::wic::create_format_converter(converter.put()), S_OK);
+        ASSERT_EQ(
+            converter->Initialize(source.get(), to, dither, nullptr, 0.0, WICBitmapPaletteTypeMedianCut),
+            S_OK);
+        const auto* out_info = platform::wic::find_pixel_format(to);
+        const WICRect part{1, 1, 3, 2};
+        const UINT row = static_cast<UINT>(out_info->row_bytes(3));
+        Bytes out(row * 2 + 1, 0xA5);
+        ASSERT_EQ(converter->CopyPixels(&part, row, row * 2, out.data()), S_OK);
+        EXPECT_EQ(out.back(), 0xA5);
+        ++converted;
+      }
+    }
+  }
+  EXPECT_GT(converted, 2 * 50 * 50) << "most pairs convert";
+}
+
 }  // namespace
 }  // namespace tessalind::testing
