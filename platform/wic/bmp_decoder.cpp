@@ -174,12 +174,13 @@ BYTE* output_row(const DibLayout& layout, const FrameHeader& header, FramePixels
   return pixels.bytes.get() + static_cast<std::size_t>(y) * header.row_bytes();
 }
 
-BYTE scale_field(std::uint32_t value, std::uint32_t mask) {
-  if (!mask) return 0xFF;
+// A field's value scaled to 8 bits; a colour without a field is 0, an alpha without one opaque.
+BYTE scale_field(std::uint32_t value, std::uint32_t mask, BYTE absent = 0) {
+  if (!mask) return absent;
   const unsigned shift = std::countr_zero(mask);
   const unsigned width = std::popcount(mask);
-  const std::uint32_t field = (value & mask) >> shift;
-  const std::uint32_t top = (1u << width) - 1;
+  const std::uint64_t field = (value & mask) >> shift;
+  const std::uint64_t top = (std::uint64_t{1} << width) - 1;  // a field may be all 32 bits
   return static_cast<BYTE>((field * 255 + top / 2) / top);
 }
 
@@ -203,7 +204,7 @@ HRESULT unpack_rows(const BYTE* dib, std::size_t size, const DibLayout& layout, 
       to[x * 4 + 0] = scale_field(value, layout.masks[2]);
       to[x * 4 + 1] = scale_field(value, layout.masks[1]);
       to[x * 4 + 2] = scale_field(value, layout.masks[0]);
-      to[x * 4 + 3] = scale_field(value, layout.masks[3]);
+      to[x * 4 + 3] = scale_field(value, layout.masks[3], 0xFF);
     }
   }
   return S_OK;

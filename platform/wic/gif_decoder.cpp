@@ -7,6 +7,8 @@
 namespace tessalind::platform::wic {
 namespace {
 
+constexpr std::size_t pixels_per_byte = 4096;
+
 struct MemoryInput {
   const BYTE* bytes;
   std::size_t size;
@@ -83,7 +85,7 @@ class GifContainer final : public ImageContainer {
       }
       if (record != IMAGE_DESC_RECORD_TYPE) break;
       if (DGifGetImageDesc(gif) == GIF_ERROR) break;
-      frames_.push_back(read_image(gif, transparent, decoded_bytes));
+      frames_.push_back(read_image(gif, transparent, input.size - input.offset, decoded_bytes));
       transparent = -1;  // a control block applies to the next image only
       if (FAILED(frames_.back().result)) break;
     }
@@ -121,7 +123,8 @@ class GifContainer final : public ImageContainer {
     return true;
   }
 
-  static GifFrame read_image(GifFileType* gif, int transparent, std::size_t& decoded_bytes) {
+  static GifFrame read_image(GifFileType* gif, int transparent, std::size_t remaining,
+                             std::size_t& decoded_bytes) {
     GifFrame frame;
     const GifImageDesc& image = gif->Image;
     frame.header.width = image.Width > 0 ? static_cast<UINT>(image.Width) : 0;
@@ -133,8 +136,13 @@ class GifContainer final : public ImageContainer {
       frame.result = WINCODEC_ERR_BADIMAGE;
       return frame;
     }
-    // All frames are decoded here, so together they are held to one frame's largest size.
+    // All frames are decoded here, so together they are held to one frame's largest size; and no frame can
+    // hold more pixels than its remaining bytes could code (a 12-bit code stands for at most 4096 pixels).
     const std::size_t size = frame.header.image_bytes();
+    if (size / pixels_per_byte > remaining) {
+      frame.result = WINCODEC_ERR_BADIMAGE;
+      return frame;
+    }
     if (size > max_frame_bytes - decoded_bytes) {
       frame.result = WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
       return frame;
