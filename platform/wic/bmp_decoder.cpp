@@ -168,10 +168,9 @@ HRESULT parse_dib(const BYTE* dib, std::size_t size, std::size_t pixels_at, bool
   return S_OK;
 }
 
-BYTE* output_row(const DibLayout& layout, const FrameHeader& header, FramePixels& pixels,
-                 std::int64_t stored_row) {
+BYTE* output_row(const DibLayout& layout, const FrameRows& rows, std::int64_t stored_row) {
   const std::int64_t y = layout.top_down ? stored_row : layout.height - 1 - stored_row;
-  return pixels.bytes.get() + static_cast<std::size_t>(y) * header.row_bytes();
+  return rows.row(static_cast<std::size_t>(y));
 }
 
 // A field's value scaled to 8 bits; a colour without a field is 0, an alpha without one opaque.
@@ -185,7 +184,7 @@ BYTE scale_field(std::uint32_t value, std::uint32_t mask, BYTE absent = 0) {
 }
 
 HRESULT unpack_rows(const BYTE* dib, std::size_t size, const DibLayout& layout, const FrameHeader& header,
-                    FramePixels& pixels) {
+                    const FrameRows& rows) {
   if (layout.pixels_offset > size) return WINCODEC_ERR_BADIMAGE;
   const BYTE* data = dib + layout.pixels_offset;
   const std::size_t available = size - layout.pixels_offset;
@@ -193,7 +192,7 @@ HRESULT unpack_rows(const BYTE* dib, std::size_t size, const DibLayout& layout, 
     return WINCODEC_ERR_BADIMAGE;
   for (std::int64_t row = 0; row < layout.height; ++row) {
     const BYTE* from = data + static_cast<std::size_t>(row) * layout.source_stride;
-    BYTE* to = output_row(layout, header, pixels, row);
+    BYTE* to = output_row(layout, rows, row);
     if (layout.unpack == Unpack::copy) {
       std::memcpy(to, from, header.row_bytes());
       continue;
@@ -212,8 +211,8 @@ HRESULT unpack_rows(const BYTE* dib, std::size_t size, const DibLayout& layout, 
 
 // Run-length rows: unwritten pixels keep index 0; data that ends before the last row is a truncated image.
 HRESULT unpack_runs(const BYTE* dib, std::size_t size, const DibLayout& layout, const FrameHeader& header,
-                    FramePixels& pixels) {
-  std::memset(pixels.bytes.get(), 0, pixels.size);
+                    const FrameRows& rows) {
+  for (UINT y = 0; y < header.height; ++y) std::memset(rows.row(y), 0, header.row_bytes());
   if (layout.pixels_offset > size) return WINCODEC_ERR_BADIMAGE;
   const BYTE* data = dib + layout.pixels_offset;
   const std::size_t end = size - layout.pixels_offset;
@@ -221,7 +220,7 @@ HRESULT unpack_runs(const BYTE* dib, std::size_t size, const DibLayout& layout, 
   std::size_t at = 0;
   std::int64_t x = 0, row = 0;
   auto put = [&](BYTE index) {
-    if (x < layout.width && row < layout.height) output_row(layout, header, pixels, row)[x] = index;
+    if (x < layout.width && row < layout.height) output_row(layout, rows, row)[x] = index;
     ++x;
   };
   while (row < layout.height) {
@@ -257,12 +256,10 @@ HRESULT unpack_runs(const BYTE* dib, std::size_t size, const DibLayout& layout, 
 }
 
 HRESULT decode_dib(const BYTE* dib, std::size_t size, const DibLayout& layout, const FrameHeader& header,
-                   FramePixels& pixels) {
-  HRESULT hr = allocate_frame_pixels(header, pixels);
-  if (FAILED(hr)) return hr;
+                   const FrameRows& rows) {
   if (layout.unpack == Unpack::rle8 || layout.unpack == Unpack::rle4)
-    return unpack_runs(dib, size, layout, header, pixels);
-  return unpack_rows(dib, size, layout, header, pixels);
+    return unpack_runs(dib, size, layout, header, rows);
+  return unpack_rows(dib, size, layout, header, rows);
 }
 
 class BmpContainer final : public ImageContainer {
@@ -279,8 +276,8 @@ class BmpContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatBmp; }
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
-  HRESULT decode_frame(UINT, FramePixels& pixels) const override {
-    return decode_dib(bytes_->data() + 14, bytes_->size() - 14, layout_, header_, pixels);
+  HRESULT decode_frame(UINT, const FrameRows& rows) const override {
+    return decode_dib(bytes_->data() + 14, bytes_->size() - 14, layout_, header_, rows);
   }
 
  private:
@@ -348,18 +345,18 @@ HRESULT read_icon_bitmap_header(const BYTE* bytes, std::size_t size, FrameHeader
 }
 
 HRESULT decode_icon_bitmap(const BYTE* bytes, std::size_t size, const FrameHeader& header,
-                           FramePixels& pixels) {
+                           const FrameRows& rows) {
   DibLayout layout;
   FrameHeader native;
   HRESULT hr = parse_dib(bytes, size, 0, true, layout, native);
   if (FAILED(hr)) return hr;
   FramePixels colors;
-  if (hr = decode_dib(bytes, size, layout, native, colors); FAILED(hr)) return hr;
-  if (hr = allocate_frame_pixels(header, pixels); FAILED(hr)) return hr;
+  if (hr = allocate_frame_pixels(native, colors); FAILED(hr)) return hr;
+  if (hr = decode_dib(bytes, size, layout, native, rows_of(native, colors)); FAILED(hr)) return hr;
   bool any_alpha = false;
   for (UINT y = 0; y < header.height; ++y) {
     const BYTE* from = colors.bytes.get() + y * native.row_bytes();
-    BYTE* to = pixels.bytes.get() + y * header.row_bytes();
+    BYTE* to = rows.row(y);
     for (UINT x = 0; x < header.width; ++x) {
       to_bgra(native, from, x, to + x * 4);
       any_alpha |= to[x * 4 + 3] != 0;
@@ -375,7 +372,7 @@ HRESULT decode_icon_bitmap(const BYTE* bytes, std::size_t size, const FrameHeade
   if (mask_at > size || mask_stride * header.height > size - mask_at) return WINCODEC_ERR_BADIMAGE;
   for (UINT y = 0; y < header.height; ++y) {
     const BYTE* mask = bytes + mask_at + (header.height - 1 - y) * mask_stride;
-    BYTE* to = pixels.bytes.get() + y * header.row_bytes();
+    BYTE* to = rows.row(y);
     for (UINT x = 0; x < header.width; ++x) to[x * 4 + 3] = (mask[x / 8] >> (7 - x % 8) & 1) ? 0 : 0xFF;
   }
   return S_OK;

@@ -13,6 +13,6 @@ HRESULT open_bmp(FileBytes bytes, std::unique_ptr<ImageContainer>& container);
 // read as 32bppBGRA with the mask applied.
 HRESULT read_icon_bitmap_header(const BYTE* bytes, std::size_t size, FrameHeader& header);
 HRESULT decode_icon_bitmap(const BYTE* bytes, std::size_t size, const FrameHeader& header,
-                           FramePixels& pixels);
+                           const FrameRows& rows);
 
 }  // namespace tessalind::platform::wic

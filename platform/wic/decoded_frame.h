@@ -27,13 +27,25 @@ struct FrameHeader {
 // buffer can hold is refused before its pixels are allocated.
 constexpr std::size_t max_frame_bytes = 0x7FFFFFFF;
 
+// Where a decoder writes a frame's rows: the caller's buffer or a decoded copy, rows stride bytes apart and
+// each at least FrameHeader::row_bytes long.
+struct FrameRows {
+  BYTE* bytes;
+  std::size_t stride;
+
+  BYTE* row(std::size_t y) const { return bytes + y * stride; }
+};
+
 // Decoded rows, packed at FrameHeader::row_bytes.
 struct FramePixels {
   std::unique_ptr<BYTE[]> bytes;
   std::size_t size = 0;
 };
 
+// Whether a frame has pixels and no more than a caller's buffer could hold.
+HRESULT check_frame_size(const FrameHeader& header);
 // Allocates uninitialised room for a frame's rows, or fails when the frame is too large.
 HRESULT allocate_frame_pixels(const FrameHeader& header, FramePixels& pixels);
+FrameRows rows_of(const FrameHeader& header, FramePixels& pixels);
 
 }  // namespace tessalind::platform::wic

@@ -40,27 +40,37 @@ HRESULT copy_colors_into(const std::vector<WICColor>& colors, IWICPalette* palet
 
 HRESULT FrameDecode::CopyPalette(IWICPalette* palette) { return copy_colors_into(header_.palette, palette); }
 
-HRESULT FrameDecode::decoded_pixels(const BYTE*& bytes) {
-  std::lock_guard lock(decode_mutex_);
-  if (!decoded_) {
-    decode_result_ = container_->decode_frame(index_, pixels_);
-    if (FAILED(decode_result_)) pixels_ = {};
-    // Running out of memory may pass; a bad file stays bad.
-    decoded_ = decode_result_ != E_OUTOFMEMORY;
-  }
-  bytes = pixels_.bytes.get();
-  return decode_result_;
-}
-
 HRESULT FrameDecode::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) {
   WICRect area;
-  HRESULT hr = resolve_rect(rect, header_.width, header_.height, area);
-  if (FAILED(hr)) return hr;
-  const BYTE* bytes = nullptr;
-  hr = decoded_pixels(bytes);
-  if (FAILED(hr)) return hr;
-  return copy_pixel_rect({bytes, header_.row_bytes(), header_.width, header_.height, header_.bits_per_pixel},
-                         &area, stride, bufferSize, buffer);
+  HRESULT hr = check_pixel_rect(header_.width, header_.height, header_.bits_per_pixel, rect, stride,
+                                bufferSize, buffer, area);
+  if (FAILED(hr) || area.Width == 0 || area.Height == 0) return hr;
+  std::lock_guard lock(decode_mutex_);
+  if (!decoded_) {
+    const bool whole_frame =
+        static_cast<UINT>(area.Width) == header_.width && static_cast<UINT>(area.Height) == header_.height;
+    // The whole frame is decoded straight into the caller's rows and kept nowhere; a part of it is decoded
+    // once into a copy that later calls read from.
+    if (whole_frame) {
+      hr = check_frame_size(header_);
+      if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, {buffer, stride});
+    } else {
+      hr = allocate_frame_pixels(header_, pixels_);
+      if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, rows_of(header_, pixels_));
+      if (FAILED(hr)) pixels_ = {};
+    }
+    // Running out of memory may pass; a bad file stays bad.
+    if (hr != E_OUTOFMEMORY && (FAILED(hr) || !whole_frame)) {
+      decoded_ = true;
+      decode_result_ = hr;
+    }
+    if (whole_frame || FAILED(hr)) return hr;
+  }
+  if (FAILED(decode_result_)) return decode_result_;
+  copy_pixel_rect(
+      {pixels_.bytes.get(), header_.row_bytes(), header_.width, header_.height, header_.bits_per_pixel}, area,
+      stride, buffer);
+  return S_OK;
 }
 
 HRESULT FrameDecode::GetMetadataQueryReader(IWICMetadataQueryReader** reader) {

@@ -26,13 +26,11 @@ class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, I
   HRESULT GetThumbnail(IWICBitmapSource** thumbnail) override;
 
  private:
-  HRESULT decoded_pixels(const BYTE*& bytes);
-
   std::shared_ptr<const ImageContainer> container_;
   const FrameHeader& header_;
   const UINT index_;
   std::mutex decode_mutex_;
-  bool decoded_ = false;
+  bool decoded_ = false;  // pixels_ holds the frame, or decode_result_ says why it cannot
   HRESULT decode_result_ = S_OK;
   FramePixels pixels_;
 };

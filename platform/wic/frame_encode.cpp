@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "platform/wic/bitmap.h"
 #include "platform/wic/format_converter.h"
@@ -99,15 +100,12 @@ HRESULT FrameEncode::begin_rows(UINT lineCount) {
   if (state_ != State::initialized && state_ != State::writing) return WINCODEC_ERR_WRONGSTATE;
   if (width_ == 0 || !has_format_) return WINCODEC_ERR_WRONGSTATE;
   if (lineCount > height_ - rows_written_) return E_INVALIDARG;
-  if (rows_.empty()) {
+  if (!rows_) {
     stored_row_bytes_ = static_cast<std::size_t>(row_bytes_of(stored_format_, width_));
     if (stored_row_bytes_ == 0 || stored_row_bytes_ > 0x7FFFFFFF / height_)
       return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    try {
-      rows_.resize(stored_row_bytes_ * height_);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
+    rows_.reset(new (std::nothrow) BYTE[stored_row_bytes_ * height_]);
+    if (!rows_) return E_OUTOFMEMORY;
   }
   return S_OK;
 }
@@ -142,7 +140,7 @@ HRESULT FrameEncode::store_rows(UINT lineCount, UINT stride, UINT bufferSize, co
   const std::uint64_t row_bytes = row_bytes_of(requested_format_, width_);
   if (row_bytes == 0 || stride < row_bytes) return E_INVALIDARG;
   if (std::uint64_t{stride} * (lineCount - 1) + row_bytes > bufferSize) return E_INVALIDARG;
-  BYTE* into = rows_.data() + rows_written_ * stored_row_bytes_;
+  BYTE* into = rows_.get() + rows_written_ * stored_row_bytes_;
   if (requested_format_ == stored_format_) {
     for (UINT y = 0; y < lineCount; ++y)
       std::memcpy(into + y * stored_row_bytes_, pixels + std::size_t{stride} * y, stored_row_bytes_);
@@ -223,7 +221,7 @@ HRESULT FrameEncode::WriteSource(IWICBitmapSource* source, WICRect* rect) {
     if (hr = set_pixel_format(format); FAILED(hr)) return hr;
   }
   if (static_cast<UINT>(area.Width) != width_) return E_INVALIDARG;
-  if (rows_.empty() && palette_.empty()) {
+  if (!rows_ && palette_.empty()) {
     const PixelFormatInfo* requested = find_pixel_format(requested_format_);
     if (requested && requested->indexed()) {
       // An indexed source brings its own colours.
@@ -240,11 +238,11 @@ HRESULT FrameEncode::Commit() {
   if (state_ != State::writing || rows_written_ != height_) return WINCODEC_ERR_WRONGSTATE;
   const PixelFormatInfo* stored = find_pixel_format(stored_format_);
   if (stored && stored->indexed() && palette_.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
-  const FrameImage image{width_,          height_, stored_format_, rows_.data(), stored_row_bytes_,
-                         has_resolution_, dpi_x_,  dpi_y_,         palette_,     options_};
+  const FrameImage image{width_,          height_, stored_format_, rows_.get(), stored_row_bytes_,
+                         has_resolution_, dpi_x_,  dpi_y_,         palette_,    options_};
   if (HRESULT hr = encoder_->store_frame(image); FAILED(hr)) return hr;
   state_ = State::committed;
-  rows_ = {};
+  rows_.reset();
   return S_OK;
 }
 

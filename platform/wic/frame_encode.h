@@ -3,6 +3,7 @@
 // differ; Commit hands the whole frame to its encoder. Calls out of order are WINCODEC_ERR_WRONGSTATE.
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "platform/com/com_object.h"
@@ -50,7 +51,7 @@ class FrameEncode final : public ComObject<FrameEncode, IWICBitmapFrameEncode, I
   double dpi_x_ = 96.0;
   double dpi_y_ = 96.0;
   std::vector<WICColor> palette_;
-  std::vector<BYTE> rows_;
+  std::unique_ptr<BYTE[]> rows_;  // the stored rows, written as they come
   UINT rows_written_ = 0;
 };
 

@@ -95,12 +95,12 @@ class GifContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatGif; }
   UINT frame_count() const override { return static_cast<UINT>(frames_.size()); }
   const FrameHeader& frame_header(UINT index) const override { return frames_[index].header; }
-  HRESULT decode_frame(UINT index, FramePixels& pixels) const override {
+  HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const GifFrame& frame = frames_[index];
     if (FAILED(frame.result)) return frame.result;
-    HRESULT hr = allocate_frame_pixels(frame.header, pixels);
-    if (FAILED(hr)) return hr;
-    std::memcpy(pixels.bytes.get(), frame.pixels.data(), pixels.size);
+    const std::size_t width = frame.header.width;
+    for (UINT y = 0; y < frame.header.height; ++y)
+      std::memcpy(rows.row(y), frame.pixels.data() + y * width, width);
     return S_OK;
   }
   const std::vector<WICColor>* container_palette() const override {

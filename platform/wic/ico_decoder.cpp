@@ -58,12 +58,12 @@ class IcoContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatIco; }
   UINT frame_count() const override { return static_cast<UINT>(images_.size()); }
   const FrameHeader& frame_header(UINT index) const override { return images_[index].header; }
-  HRESULT decode_frame(UINT index, FramePixels& pixels) const override {
+  HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const IconImage& image = images_[index];
     if (FAILED(image.result)) return image.result;
     const BYTE* bytes = bytes_->data() + image.offset;
-    return image.png ? decode_png_as_bgra(bytes, image.size, image.header, pixels)
-                     : decode_icon_bitmap(bytes, image.size, image.header, pixels);
+    return image.png ? decode_png_as_bgra(bytes, image.size, image.header, rows)
+                     : decode_icon_bitmap(bytes, image.size, image.header, rows);
   }
 
  private:

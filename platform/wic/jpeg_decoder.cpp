@@ -38,16 +38,16 @@ class JpegContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatJpeg; }
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
-  HRESULT decode_frame(UINT, FramePixels& pixels) const override {
-    HRESULT hr = allocate_frame_pixels(header_, pixels);
-    if (FAILED(hr)) return hr;
-    if (!jpeg::read_rows(bytes_->data(), bytes_->size(), pixels.bytes.get(), header_.row_bytes(),
-                         header_.height))
+  HRESULT decode_frame(UINT, const FrameRows& rows) const override {
+    if (!jpeg::read_rows(bytes_->data(), bytes_->size(), rows.bytes, rows.stride, header_.height))
       return WINCODEC_ERR_BADIMAGE;
     // Adobe's CMYK files store ink inverted (255 is none); 32bppCMYK counts ink upwards.
-    if (facts_.adobe && facts_.model == jpeg::ColorModel::cmyk)
-      for (std::size_t i = 0; i < pixels.size; ++i)
-        pixels.bytes[i] = static_cast<BYTE>(255 - pixels.bytes[i]);
+    if (facts_.adobe && facts_.model == jpeg::ColorModel::cmyk) {
+      for (UINT y = 0; y < header_.height; ++y) {
+        BYTE* row = rows.row(y);
+        for (std::size_t i = 0; i < header_.row_bytes(); ++i) row[i] = static_cast<BYTE>(255 - row[i]);
+      }
+    }
     return S_OK;
   }
 

@@ -17,11 +17,10 @@ struct PackedRows {
 };
 
 // rect null means the whole image. E_INVALIDARG for a rectangle outside the image, a stride shorter than
-// the rectangle's row or a buffer shorter than its rows; nothing is written then.
-HRESULT copy_pixel_rect(const PackedRows& source, const WICRect* rect, UINT stride, UINT buffer_size,
-                        BYTE* buffer);
-
-// Checks a rectangle against an image and resolves null to the whole image.
-HRESULT resolve_rect(const WICRect* rect, UINT width, UINT height, WICRect& resolved);
+// the rectangle's row, a buffer shorter than its rows or a missing buffer; area is the rectangle resolved.
+HRESULT check_pixel_rect(UINT width, UINT height, UINT bits_per_pixel, const WICRect* rect, UINT stride,
+                         UINT buffer_size, const BYTE* buffer, WICRect& area);
+// Copies a checked rectangle.
+void copy_pixel_rect(const PackedRows& source, const WICRect& area, UINT stride, BYTE* buffer);
 
 }  // namespace tessalind::platform::wic

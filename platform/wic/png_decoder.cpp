@@ -204,11 +204,9 @@ HRESULT read_header(const BYTE* bytes, std::size_t size, bool as_bgra, FrameHead
 }
 
 HRESULT decode(const BYTE* bytes, std::size_t size, bool as_bgra, const FrameHeader& header,
-               FramePixels& pixels) {
-  HRESULT hr = allocate_frame_pixels(header, pixels);
-  if (FAILED(hr)) return hr;
+               const FrameRows& out) {
   std::vector<png_bytep> rows(header.height);
-  for (UINT y = 0; y < header.height; ++y) rows[y] = pixels.bytes.get() + y * header.row_bytes();
+  for (UINT y = 0; y < header.height; ++y) rows[y] = out.row(y);
   PngReader facts_reader(bytes, size);
   PngReader reader(bytes, size);
   if (!facts_reader.ready() || !reader.ready()) return E_OUTOFMEMORY;
@@ -228,8 +226,8 @@ class PngContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatPng; }
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
-  HRESULT decode_frame(UINT, FramePixels& pixels) const override {
-    return decode(bytes_->data(), bytes_->size(), false, header_, pixels);
+  HRESULT decode_frame(UINT, const FrameRows& rows) const override {
+    return decode(bytes_->data(), bytes_->size(), false, header_, rows);
   }
 
  private:
@@ -255,8 +253,8 @@ HRESULT read_png_header_as_bgra(const BYTE* bytes, std::size_t size, FrameHeader
 }
 
 HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeader& header,
-                           FramePixels& pixels) {
-  return decode(bytes, size, true, header, pixels);
+                           const FrameRows& rows) {
+  return decode(bytes, size, true, header, rows);
 }
 
 }  // namespace tessalind::platform::wic

@@ -11,6 +11,6 @@ HRESULT open_png(FileBytes bytes, std::unique_ptr<ImageContainer>& container);
 // A PNG held inside another container (an icon's image), read as 32bppBGRA whatever its own layout.
 HRESULT read_png_header_as_bgra(const BYTE* bytes, std::size_t size, FrameHeader& header);
 HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeader& header,
-                           FramePixels& pixels);
+                           const FrameRows& rows);
 
 }  // namespace tessalind::platform::wic

@@ -180,6 +180,25 @@ TiffPage read_page(TIFF* tiff) {
   return page;
 }
 
+// libtiff's RGBA reading fills one packed raster, red in each pixel's low byte; BGRA keeps blue there.
+HRESULT read_rgba(TIFF* tiff, const FrameHeader& header, const FrameRows& rows) {
+  FramePixels packed;
+  const bool in_place = rows.stride == header.row_bytes();
+  if (!in_place) {
+    if (HRESULT hr = allocate_frame_pixels(header, packed); FAILED(hr)) return hr;
+  }
+  BYTE* raster = in_place ? rows.bytes : packed.bytes.get();
+  if (TIFFReadRGBAImageOriented(tiff, header.width, header.height, reinterpret_cast<std::uint32_t*>(raster),
+                                ORIENTATION_TOPLEFT, 1) != 1)
+    return WINCODEC_ERR_BADIMAGE;
+  for (UINT y = 0; y < header.height; ++y) {
+    BYTE* row = rows.row(y);
+    if (!in_place) std::memcpy(row, raster + y * header.row_bytes(), header.row_bytes());
+    for (std::size_t i = 0; i < header.row_bytes(); i += 4) std::swap(row[i], row[i + 2]);
+  }
+  return S_OK;
+}
+
 class TiffContainer final : public ImageContainer {
  public:
   explicit TiffContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
@@ -198,27 +217,17 @@ class TiffContainer final : public ImageContainer {
   UINT frame_count() const override { return static_cast<UINT>(pages_.size()); }
   const FrameHeader& frame_header(UINT index) const override { return pages_[index].header; }
 
-  HRESULT decode_frame(UINT index, FramePixels& pixels) const override {
+  HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const TiffPage& page = pages_[index];
     if (page.reading == Reading::none) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    HRESULT hr = allocate_frame_pixels(page.header, pixels);
-    if (FAILED(hr)) return hr;
     TiffFile file(bytes_->data(), bytes_->size());
     TIFF* tiff = file.get();
     if (!tiff || TIFFSetDirectory(tiff, static_cast<tdir_t>(index)) != 1) return WINCODEC_ERR_BADIMAGE;
     const std::size_t row_bytes = page.header.row_bytes();
-    if (page.reading == Reading::rgba) {
-      auto* raster = reinterpret_cast<std::uint32_t*>(pixels.bytes.get());
-      if (TIFFReadRGBAImageOriented(tiff, page.header.width, page.header.height, raster, ORIENTATION_TOPLEFT,
-                                    1) != 1)
-        return WINCODEC_ERR_BADIMAGE;
-      // libtiff packs red in the low byte; BGRA keeps blue there.
-      for (std::size_t i = 0; i < pixels.size; i += 4) std::swap(pixels.bytes[i], pixels.bytes[i + 2]);
-      return S_OK;
-    }
+    if (page.reading == Reading::rgba) return read_rgba(tiff, page.header, rows);
     if (static_cast<std::uint64_t>(TIFFScanlineSize64(tiff)) != row_bytes) return WINCODEC_ERR_BADIMAGE;
     for (UINT y = 0; y < page.header.height; ++y) {
-      BYTE* row = pixels.bytes.get() + y * row_bytes;
+      BYTE* row = rows.row(y);
       if (TIFFReadScanline(tiff, row, y, 0) != 1) return WINCODEC_ERR_BADIMAGE;
       if (page.invert)
         for (std::size_t i = 0; i < row_bytes; ++i) row[i] = static_cast<BYTE>(~row[i]);

@@ -1,0 +1,325 @@
+// The imaging service's codecs beside libjpeg-turbo and libpng called directly, at the same settings, on a
+// 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096 screenshot-like picture (PNG), in one run.
+// Prints the ratios and the file sizes at the end; absolute times on a shared machine mean little.
+#include <benchmark/benchmark.h>
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+// The binary contract's `boolean` differs from libjpeg's; the imaging interface is reached under its own
+// name.
+#define boolean contract_boolean
+#include "tessalind/abi/com_ptr.h"
+#include "tessalind/platform/wincodec.h"
+#undef boolean
+
+namespace {
+
+using tessalind::ComPtr;
+using Bytes = std::vector<unsigned char>;
+
+constexpr unsigned side = 4096;
+
+// Smooth light with fine noise, as a photograph has.
+const Bytes& photo_bgr() {
+  static const Bytes pixels = [] {
+    Bytes out(std::size_t{side} * side * 3);
+    std::uint32_t noise = 12345;
+    for (unsigned y = 0; y < side; ++y)
+      for (unsigned x = 0; x < side; ++x) {
+        noise = noise * 1664525 + 1013904223;
+        const double shade =
+            0.5 + 0.25 * std::sin(x / 180.0) * std::cos(y / 230.0) + 0.2 * std::sin((x + y) / 900.0);
+        for (unsigned c = 0; c < 3; ++c) {
+          const int value =
+              static_cast<int>(shade * (200 + 20 * c)) + static_cast<int>(noise >> (28 - c)) % 9 - 4;
+          out[(std::size_t{y} * side + x) * 3 + c] = static_cast<unsigned char>(std::clamp(value, 0, 255));
+        }
+      }
+    return out;
+  }();
+  return pixels;
+}
+
+// Flat panels, rules and rows of glyph-like marks, as a screenshot has.
+const Bytes& screenshot_bgra() {
+  static const Bytes pixels = [] {
+    Bytes out(std::size_t{side} * side * 4);
+    for (unsigned y = 0; y < side; ++y)
+      for (unsigned x = 0; x < side; ++x) {
+        unsigned char* p = &out[(std::size_t{y} * side + x) * 4];
+        const unsigned panel = (x / 512) + (y / 384) * 8;
+        unsigned char b = static_cast<unsigned char>(0xF0 - panel % 5 * 12), g = 0xF0,
+                      r = static_cast<unsigned char>(0xF0 - panel % 3 * 20);
+        if (y % 384 < 24) b = 0x80, g = 0x50, r = 0x30;      // title bars
+        if (x % 512 == 0 || y % 384 == 0) b = g = r = 0x60;  // rules
+        const bool text_row = y % 384 > 40 && (y % 20) < 12,
+                   glyph = ((x * 7 + y * 3) % 11) < 4 && (x % 9) < 6;
+        if (text_row && glyph && x % 512 > 16 && x % 512 < 480) b = g = r = 0x20;  // text
+        p[0] = b, p[1] = g, p[2] = r, p[3] = 0xFF;
+      }
+    return out;
+  }();
+  return pixels;
+}
+
+IWICImagingFactory* imaging_factory() {
+  static IWICImagingFactory* factory = [] {
+    IID iid = IWICImagingFactory::iid;
+    MULTI_QI request{&iid, nullptr, 0};
+    CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request);
+    return static_cast<IWICImagingFactory*>(request.pItf);
+  }();
+  return factory;
+}
+
+// --- Direct library calls: the baselines, at the service's settings.
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+[[noreturn]] void jpeg_fail(j_common_ptr) {
+  std::fprintf(stderr, "libjpeg failed\n");
+  std::abort();
+}
+
+Bytes jpeg_encode_direct(const Bytes& bgr) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  error.error_exit = jpeg_fail;
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = side;
+  info.image_height = side;
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < side) {
+    JSAMPROW row = const_cast<unsigned char*>(&bgr[std::size_t{info.next_scanline} * side * 3]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes file(out, out + size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return file;
+}
+
+void jpeg_decode_direct(const Bytes& file, Bytes& bgr) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  error.error_exit = jpeg_fail;
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&info);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &bgr[std::size_t{info.output_scanline} * side * 3];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+}
+
+void png_fail(png_structp, png_const_charp message) {
+  std::fprintf(stderr, "libpng failed: %s\n", message);
+  std::abort();
+}
+struct PngInput {
+  const Bytes* file;
+  std::size_t offset;
+};
+void png_read_memory(png_structp png, png_bytep out, std::size_t count) {
+  auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+  std::memcpy(out, input->file->data() + input->offset, count);
+  input->offset += count;
+}
+void png_write_memory(png_structp png, png_bytep bytes, std::size_t count) {
+  auto* file = static_cast<Bytes*>(png_get_io_ptr(png));
+  file->insert(file->end(), bytes, bytes + count);
+}
+void png_flush_nothing(png_structp) {}
+
+// libpng's defaults: zlib's default level, adaptive filtering.
+Bytes png_encode_direct(const Bytes& bgra) {
+  Bytes file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &file, png_write_memory, png_flush_nothing);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  std::vector<png_bytep> rows(side);
+  for (unsigned y = 0; y < side; ++y) rows[y] = const_cast<png_bytep>(&bgra[std::size_t{y} * side * 4]);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+void png_decode_direct(const Bytes& file, Bytes& bgra) {
+  PngInput input{&file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_read_fn(png, &input, png_read_memory);
+  png_read_info(png, info);
+  png_set_bgr(png);
+  png_read_update_info(png, info);
+  std::vector<png_bytep> rows(side);
+  for (unsigned y = 0; y < side; ++y) rows[y] = &bgra[std::size_t{y} * side * 4];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+}
+
+// --- Through the imaging service, as a client calls it, over memory streams.
+
+// The file lands in memory set aside once, as libjpeg-turbo's and libpng's baselines write into memory.
+std::size_t encode_service(const GUID& container, const GUID& format, const Bytes& pixels,
+                           unsigned bytes_per_pixel) {
+  static Bytes room(std::size_t{side} * side * 5);
+  ComPtr<IWICStream> stream;
+  imaging_factory()->CreateStream(stream.put());
+  stream->InitializeFromMemory(room.data(), static_cast<DWORD>(room.size()));
+  ComPtr<IWICBitmapEncoder> encoder;
+  imaging_factory()->CreateEncoder(container, nullptr, encoder.put());
+  encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
+  ComPtr<IWICBitmapFrameEncode> frame;
+  encoder->CreateNewFrame(frame.put(), nullptr);
+  frame->Initialize(nullptr);
+  frame->SetSize(side, side);
+  GUID stored = format;
+  frame->SetPixelFormat(&stored);
+  frame->WritePixels(side, side * bytes_per_pixel, static_cast<UINT>(pixels.size()),
+                     const_cast<BYTE*>(pixels.data()));
+  if (FAILED(frame->Commit()) || FAILED(encoder->Commit())) std::abort();
+  std::uint64_t size = 0;
+  stream->Seek(0, STREAM_SEEK_CUR, &size);
+  return static_cast<std::size_t>(size);
+}
+
+void decode_service(const Bytes& file, Bytes& pixels, unsigned bytes_per_pixel) {
+  ComPtr<IWICStream> stream;
+  imaging_factory()->CreateStream(stream.put());
+  stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size()));
+  ComPtr<IWICBitmapDecoder> decoder;
+  imaging_factory()->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                             decoder.put());
+  ComPtr<IWICBitmapFrameDecode> frame;
+  decoder->GetFrame(0, frame.put());
+  if (FAILED(frame->CopyPixels(nullptr, side * bytes_per_pixel, static_cast<UINT>(pixels.size()),
+                               pixels.data())))
+    std::abort();
+}
+
+const Bytes& photo_jpeg() {
+  static const Bytes file = jpeg_encode_direct(photo_bgr());
+  return file;
+}
+const Bytes& screenshot_png() {
+  static const Bytes file = png_encode_direct(screenshot_bgra());
+  return file;
+}
+
+void BM_JpegDecodeDirect(benchmark::State& state) {
+  Bytes out(photo_bgr().size());
+  for (auto _ : state) jpeg_decode_direct(photo_jpeg(), out);
+}
+void BM_JpegDecodeService(benchmark::State& state) {
+  Bytes out(photo_bgr().size());
+  for (auto _ : state) decode_service(photo_jpeg(), out, 3);
+}
+void BM_JpegEncodeDirect(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(jpeg_encode_direct(photo_bgr()));
+}
+void BM_JpegEncodeService(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3));
+}
+void BM_PngDecodeDirect(benchmark::State& state) {
+  Bytes out(screenshot_bgra().size());
+  for (auto _ : state) png_decode_direct(screenshot_png(), out);
+}
+void BM_PngDecodeService(benchmark::State& state) {
+  Bytes out(screenshot_bgra().size());
+  for (auto _ : state) decode_service(screenshot_png(), out, 4);
+}
+void BM_PngEncodeDirect(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(png_encode_direct(screenshot_bgra()));
+}
+void BM_PngEncodeService(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4));
+}
+BENCHMARK(BM_JpegDecodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegDecodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegEncodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegEncodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngDecodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngDecodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The pictures and files are made before any timing starts.
+  photo_jpeg();
+  screenshot_png();
+  encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* ours, const char* direct) {
+    return reporter.times[std::string(ours) + "/real_time"] /
+           reporter.times[std::string(direct) + "/real_time"];
+  };
+  std::printf("\nJPEG decode, service / libjpeg-turbo: %.3f (target at most 1.1)\n",
+              ratio("BM_JpegDecodeService", "BM_JpegDecodeDirect"));
+  std::printf("JPEG encode, service / libjpeg-turbo: %.3f\n",
+              ratio("BM_JpegEncodeService", "BM_JpegEncodeDirect"));
+  std::printf("PNG decode, service / libpng:         %.3f (target at most 1.1)\n",
+              ratio("BM_PngDecodeService", "BM_PngDecodeDirect"));
+  std::printf("PNG encode, service / libpng:         %.3f (target at most 1.1)\n",
+              ratio("BM_PngEncodeService", "BM_PngEncodeDirect"));
+  const std::size_t ours =
+      encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
+  std::printf("PNG file, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n", ours,
+              screenshot_png().size(), static_cast<double>(ours) / screenshot_png().size());
+  const std::size_t our_jpeg =
+      encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
+  std::printf("JPEG file, service / libjpeg-turbo at quality 90: %zu / %zu bytes\n", our_jpeg,
+              photo_jpeg().size());
+  benchmark::Shutdown();
+  return 0;
+}
