@@ -23,6 +23,11 @@ int floor_in(double v, int low, int high) {
   return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(low), static_cast<double>(high)));
 }
 
+void sort_small(int* values, int count) {
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && values[j - 1] > values[j]; --j) std::swap(values[j - 1], values[j]);
+}
+
 }  // namespace
 
 bool rectangle_of(const Path& path, Rect* out) {
@@ -70,47 +75,60 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   const int bottom = std::min(clip.bottom, floor_in(std::ceil(outer.bottom), clip.top, clip.bottom));
   const int left = floor_in(outer.left, clip.left, clip.right);
   const int right = std::min(clip.right, floor_in(std::ceil(outer.right), clip.left, clip.right));
-  struct Run {
-    int x, count;
-    std::uint8_t alpha;
-  } runs[9];
-  int run_count = 0;
-  double last_outer = -1, last_inner = -1;
-  for (int y = top; y < bottom; ++y) {
-    const double outer_cover = overlap(outer.top, outer.bottom, y);
-    const double inner_cover = has_inner ? overlap(inner.top, inner.bottom, y) : 0;
-    if (outer_cover != last_outer || inner_cover != last_inner) {
-      // A new kind of row: its runs, constant between these columns.
-      last_outer = outer_cover;
-      last_inner = inner_cover;
-      int cuts[10];
-      int count = 0;
-      cuts[count++] = left;
-      cuts[count++] = right;
-      auto add_edge = [&](float v) {
-        const int x = floor_in(v, left, right);
-        cuts[count++] = x;
-        cuts[count++] = std::min(x + 1, right);
-      };
-      add_edge(outer.left);
-      add_edge(outer.right);
-      if (inner_cover > 0) {
-        add_edge(inner.left);
-        add_edge(inner.right);
-      }
-      for (int i = 1; i < count; ++i)  // a handful: insertion sort
-        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
-      run_count = 0;
-      for (int i = 0; i + 1 < count; ++i) {
-        const int x0 = cuts[i], x1 = cuts[i + 1];
-        if (x1 <= x0) continue;
-        double c = overlap(outer.left, outer.right, x0) * outer_cover;
-        if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
-        const long alpha = std::lround(std::clamp(c, 0.0, 1.0) * 255);
-        if (alpha > 0) runs[run_count++] = {x0, x1 - x0, static_cast<std::uint8_t>(alpha)};
-      }
+  // Rows between these have the same covers, and so the same runs.
+  int row_cuts[10];
+  int row_count = 0;
+  row_cuts[row_count++] = top;
+  row_cuts[row_count++] = bottom;
+  auto add_row_edge = [&](float v) {
+    const int y = floor_in(v, top, bottom);
+    row_cuts[row_count++] = y;
+    row_cuts[row_count++] = std::min(y + 1, bottom);
+  };
+  add_row_edge(outer.top);
+  add_row_edge(outer.bottom);
+  if (has_inner) {
+    add_row_edge(inner.top);
+    add_row_edge(inner.bottom);
+  }
+  sort_small(row_cuts, row_count);
+  SpanSink::Run runs[9];
+  for (int band = 0; band + 1 < row_count; ++band) {
+    const int y0 = row_cuts[band], y1 = row_cuts[band + 1];
+    if (y1 <= y0) continue;
+    const double outer_cover = overlap(outer.top, outer.bottom, y0);
+    const double inner_cover = has_inner ? overlap(inner.top, inner.bottom, y0) : 0;
+    int cuts[10];
+    int count = 0;
+    cuts[count++] = left;
+    cuts[count++] = right;
+    auto add_edge = [&](float v) {
+      const int x = floor_in(v, left, right);
+      cuts[count++] = x;
+      cuts[count++] = std::min(x + 1, right);
+    };
+    add_edge(outer.left);
+    add_edge(outer.right);
+    if (inner_cover > 0) {
+      add_edge(inner.left);
+      add_edge(inner.right);
     }
-    for (int i = 0; i < run_count; ++i) sink.blend_run(y, runs[i].x, runs[i].count, runs[i].alpha);
+    sort_small(cuts, count);
+    int run_count = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+      const int x0 = cuts[i], x1 = cuts[i + 1];
+      if (x1 <= x0) continue;
+      double c = overlap(outer.left, outer.right, x0) * outer_cover;
+      if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
+      const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+      if (alpha == 0) continue;
+      if (run_count > 0 && runs[run_count - 1].coverage == alpha &&
+          runs[run_count - 1].x + runs[run_count - 1].count == x0)
+        runs[run_count - 1].count += x1 - x0;
+      else
+        runs[run_count++] = {x0, x1 - x0, alpha};
+    }
+    if (run_count > 0) sink.blend_rows(y0, y1, runs, run_count);
   }
 }
 

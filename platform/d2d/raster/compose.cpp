@@ -271,4 +271,26 @@ void SolidColorSink::blend_run(int y, int x, int count, std::uint8_t coverage) {
   blend_color_run(buffer_.row(y) + x, count, color_, coverage);
 }
 
+void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_count) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, buffer_.height);
+  if (top >= bottom) return;
+  for (int i = 0; i < run_count; ++i) {
+    int x = runs[i].x, count = runs[i].count, skipped;
+    if (!cut(top, x, count, &skipped)) continue;
+    // The source of the run is the same on every row: made once.
+    const std::uint32_t source = runs[i].coverage == 255 ? color_ : scale_pixel(color_, runs[i].coverage);
+    if (source == 0) continue;
+    for (int y = top; y < bottom; ++y) {
+      std::uint32_t* row = buffer_.row(y) + x;
+      if (source >> 24 == 255)
+        fill_span(row, static_cast<std::size_t>(count), source);
+      else if (count < 8)
+        for (int k = 0; k < count; ++k) row[k] = over_pixel(row[k], source);
+      else
+        color_kernels().run(row, count, source);
+    }
+  }
+}
+
 }  // namespace tessalind::d2d

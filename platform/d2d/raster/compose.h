@@ -56,6 +56,7 @@ class SolidColorSink final : public SpanSink {
       : buffer_(buffer), color_(clamp_to_alpha(premultiplied)) {}
   void blend_row(int y, int x, int count, const std::uint8_t* coverage) override;
   void blend_run(int y, int x, int count, std::uint8_t coverage) override;
+  void blend_rows(int top, int bottom, const Run* runs, int run_count) override;
 
  private:
   bool cut(int y, int& x, int& count, int* skipped) const;

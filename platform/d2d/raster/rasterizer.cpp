@@ -10,10 +10,6 @@ namespace {
 constexpr int kOne = 256;                        // one pixel in 24.8 fixed point
 constexpr std::int64_t kFull = 2 * kOne * kOne;  // the sweep value of a fully covered pixel
 
-int x_at(int x0, int y0, int x1, int y1, int y) {
-  return x0 + static_cast<int>(static_cast<std::int64_t>(x1 - x0) * (y - y0) / (y1 - y0));
-}
-
 std::uint8_t coverage_of(std::uint32_t value, FillMode mode) {
   std::int64_t a = static_cast<std::int32_t>(value);
   if (a < 0) a = -a;
@@ -42,6 +38,18 @@ void Rasterizer::reset(const IntRect& clip, bool antialias) {
   }
   const std::size_t words = (cells + 63) / 64;
   if (touched_.size() < words) touched_.resize(words);
+}
+
+void Rasterizer::trim(std::size_t edges) {
+  if (edges_.capacity() > edges) {
+    edges_.clear();
+    edges_.shrink_to_fit();
+    edges_.reserve(edges);
+  }
+  if (active_.capacity() > edges) {
+    active_.clear();
+    active_.shrink_to_fit();
+  }
 }
 
 void Rasterizer::add_line(Point from, Point to) {
@@ -107,7 +115,7 @@ void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
     return static_cast<int>(std::lround(std::clamp(x - origin, 0.0, width) * kOne));
   };
   auto fy = [&](double y) { return static_cast<int>(std::lround(y * kOne)); };
-  Edge e{fx(x0), fy(y0), fx(x1), fy(y1), 1};
+  Edge e{fx(x0), fy(y0), fx(x1), fy(y1), 1, 0};
   if (e.y0 == e.y1) return;
   if (e.y0 > e.y1) {
     std::swap(e.x0, e.x1);
@@ -116,6 +124,7 @@ void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   }
   const int limit = (clip_.right - clip_.left) * kOne;
   if (e.x0 >= limit && e.x1 >= limit) return;
+  e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
   edges_.push_back(e);
 }
 
@@ -136,6 +145,8 @@ void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
     const int cell = x0 >> 8;
     return touch(cell, direction * dy, direction * 2 * (x0 - cell * kOne) * dy);
   }
+  // Where the line crosses each cell's side: one reciprocal, then a multiply per side.
+  const double rise = static_cast<double>(dy) / (x1 - x0);
   if (x1 > x0) {
     int cell = x0 >> 8;
     int xa = x0, ya = fy0;
@@ -146,7 +157,7 @@ void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
         touch(cell, direction * (fy1 - ya), direction * ((xa - base) + (x1 - base)) * (fy1 - ya));
         return;
       }
-      const int yb = fy0 + static_cast<int>(static_cast<std::int64_t>(dy) * (boundary - x0) / (x1 - x0));
+      const int yb = std::min(fy1, fy0 + static_cast<int>(rise * (boundary - x0)));
       touch(cell, direction * (yb - ya), direction * ((xa - base) + kOne) * (yb - ya));
       xa = boundary;
       ya = yb;
@@ -161,7 +172,7 @@ void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
       touch(cell, direction * (fy1 - ya), direction * ((xa - base) + (x1 - base)) * (fy1 - ya));
       return;
     }
-    const int yb = fy0 + static_cast<int>(static_cast<std::int64_t>(dy) * (x0 - base) / (x0 - x1));
+    const int yb = std::min(fy1, fy0 + static_cast<int>(rise * (base - x0)));
     touch(cell, direction * (yb - ya), direction * (xa - base) * (yb - ya));
     xa = base;
     ya = yb;
@@ -191,13 +202,13 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
       const Edge& e = *a.edge;
       if (antialias_) {
         const int top = std::max(e.y0, row_top), bottom = std::min(e.y1, row_bottom);
-        const int x_end = bottom == e.y1 ? e.x1 : x_at(e.x0, e.y0, e.x1, e.y1, bottom);
+        const int x_end = e.x_at(bottom);
         cell_line(a.x, top - row_top, x_end, bottom - row_top, e.direction);
         a.x = x_end;
       } else {
         const int centre = row_top + kOne / 2;
         if (e.y0 <= centre && centre < e.y1) {
-          const int cell = (x_at(e.x0, e.y0, e.x1, e.y1, centre) - kOne / 2 + kOne - 1) >> 8;
+          const int cell = (e.x_at(centre) - kOne / 2 + kOne - 1) >> 8;
           if (cell < clip_.right - clip_.left) touch(std::max(cell, 0), e.direction * kOne, 0);
         }
       }

@@ -26,11 +26,15 @@ class Rasterizer {
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
   void render(FillMode mode, SpanSink& sink);
+  // Gives back edge storage beyond what `edges` need, after an unusually large shape.
+  void trim(std::size_t edges);
 
  private:
   struct Edge {
     int x0, y0, x1, y1;  // 24.8 fixed point, y0 < y1
     int direction;       // +1 downwards as added, -1 upwards
+    double slope;        // dx / dy
+    int x_at(int y) const { return y >= y1 ? x1 : x0 + static_cast<int>(slope * (y - y0)); }
   };
   struct ActiveEdge {
     const Edge* edge;

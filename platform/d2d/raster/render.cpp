@@ -23,6 +23,21 @@ Scratch& scratch() {
   return s;
 }
 
+// What a thread keeps between calls: enough for everyday shapes, not the largest one seen.
+constexpr std::size_t kKeptPoints = 1 << 16;
+
+void trim(FlatPath& path) {
+  if (path.points.capacity() <= kKeptPoints) return;
+  FlatPath empty;
+  std::swap(path, empty);
+}
+
+void trim(Scratch& s) {
+  trim(s.flat);
+  trim(s.outline);
+  s.rasterizer.trim(kKeptPoints);
+}
+
 Rect cull_rect(const IntRect& clip) {
   return {static_cast<float>(clip.left) - 1, static_cast<float>(clip.top) - 1,
           static_cast<float>(clip.right) + 1, static_cast<float>(clip.bottom) + 1};
@@ -46,6 +61,7 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
     s.rasterizer.add_figures(s.flat);
   }
   s.rasterizer.render(mode, sink);
+  trim(s);
 }
 
 void fill_path(const Path& path, const Transform& transform, const FillOptions& options, SpanSink& sink) {
@@ -65,6 +81,7 @@ void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, co
   s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
   s.rasterizer.add_figures(s.outline);
   s.rasterizer.render(FillMode::Winding, sink);
+  trim(s);
 }
 
 }  // namespace tessalind::d2d

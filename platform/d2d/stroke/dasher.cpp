@@ -47,32 +47,36 @@ DashPattern Dasher::pattern_of(const StrokeStyleDesc& style, float unit) {
   return pattern;
 }
 
-void Dasher::start_run(Point at, CapStyle cap, Point direction) {
-  if (run_count_ == runs_.size()) runs_.emplace_back();
-  StrokeRun& run = runs_[run_count_++];
-  run.points.assign(1, at);
-  run.round_join.assign(1, 0);
-  run.start_cap = cap;
-  run.end_cap = cap;
-  run.closed = false;
-  run.direction = direction;
+void Dasher::start_run(Point at, CapStyle cap, Point direction, bool at_figure_start) {
+  current_.points.assign(1, at);
+  current_.round_join.assign(1, 0);
+  current_.start_cap = cap;
+  current_.end_cap = cap;
+  current_.closed = false;
+  current_.direction = direction;
+  current_at_start_ = at_figure_start;
   open_ = true;
 }
 
 void Dasher::add_point(Point p, bool round) {
-  StrokeRun& run = runs_[run_count_ - 1];
-  if (run.points.back().x == p.x && run.points.back().y == p.y) {
-    run.round_join.back() |= round;
+  if (current_.points.back().x == p.x && current_.points.back().y == p.y) {
+    current_.round_join.back() |= round;
     return;
   }
-  run.points.push_back(p);
-  run.round_join.push_back(round);
+  current_.points.push_back(p);
+  current_.round_join.push_back(round);
 }
 
 void Dasher::end_run(CapStyle cap) {
   if (!open_) return;
-  runs_[run_count_ - 1].end_cap = cap;
+  current_.end_cap = cap;
   open_ = false;
+  if (closed_ && current_at_start_ && !holding_head_) {
+    std::swap(head_, current_);
+    holding_head_ = true;
+    return;
+  }
+  consumer_->take(current_);
 }
 
 // Segment i runs from point i to point i + 1; a closed figure adds the closing segment,
@@ -106,20 +110,21 @@ void Dasher::make_pieces(std::span<const Point> points, std::span<const std::uin
   }
 }
 
-std::span<const StrokeRun> Dasher::split(std::span<const Point> points, std::span<const std::uint8_t> flags,
-                                         bool closed, const StrokeStyleDesc& style,
-                                         const DashPattern& pattern) {
-  run_count_ = 0;
+void Dasher::split(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
+                   const StrokeStyleDesc& style, const DashPattern& pattern, RunConsumer& consumer) {
   open_ = false;
-  if (points.empty()) return {};
+  holding_head_ = false;
+  closed_ = closed;
+  consumer_ = &consumer;
+  if (points.empty()) return;
   make_pieces(points, flags, closed, style.line_join == LineJoin::Round);
   if (pieces_.empty()) {
     // A figure of one point: a dot when its caps have extent.
     if (!closed && (style.start_cap != CapStyle::Flat || style.end_cap != CapStyle::Flat)) {
-      start_run(points[0], style.start_cap, {1, 0});
+      start_run(points[0], style.start_cap, {1, 0}, false);
       end_run(style.end_cap);
     }
-    return {runs_.data(), run_count_};
+    return;
   }
   double figure_length = 0;
   for (const Piece& piece : pieces_) figure_length += piece.length;
@@ -145,7 +150,6 @@ std::span<const StrokeRun> Dasher::split(std::span<const Point> points, std::spa
     remaining = pattern.lengths[dash] - offset;
   }
 
-  bool first_run_at_start = false;
   const std::size_t last = pieces_.size() - 1;
   for (std::size_t k = 0; k < pieces_.size(); ++k) {
     const Piece& piece = pieces_[k];
@@ -160,9 +164,8 @@ std::span<const StrokeRun> Dasher::split(std::span<const Point> points, std::spa
       if (on && piece.stroked) {
         if (!open_ && (step > 0 || remaining == 0)) {
           const bool figure_start = k == 0 && position == 0;
-          if (figure_start) first_run_at_start = true;
           const bool own_cap = position == 0 && (previous_unstroked || (k == 0 && !closed));
-          start_run(at(position), own_cap ? style.start_cap : style.dash_cap, piece.direction);
+          start_run(at(position), own_cap ? style.start_cap : style.dash_cap, piece.direction, figure_start);
         }
         if (open_ && step > 0) {
           const bool reaches_end = position + step >= piece.length;
@@ -184,35 +187,31 @@ std::span<const StrokeRun> Dasher::split(std::span<const Point> points, std::spa
       if (position >= piece.length) break;
     }
   }
-  const bool last_run_at_end = open_;
-  end_run(closed ? style.dash_cap : style.end_cap);
-
-  if (closed && first_run_at_start && last_run_at_end) {
-    if (run_count_ == 1) {
-      // Never broken: a loop, joined at its start.
-      StrokeRun& loop = runs_[0];
-      if (loop.points.size() > 2 && loop.points.back().x == loop.points.front().x &&
-          loop.points.back().y == loop.points.front().y) {
-        loop.points.pop_back();
-        loop.round_join.pop_back();
-      }
-      loop.round_join.front() = pieces_[last].round_at_end;
-      loop.closed = true;
-    } else {
-      // The piece through the closing point is one run: the last one, continued by the first.
-      StrokeRun& tail = runs_[run_count_ - 1];
-      StrokeRun& head = runs_[0];
-      tail.round_join.back() = pieces_[last].round_at_end;
-      for (std::size_t i = 1; i < head.points.size(); ++i) {
-        tail.points.push_back(head.points[i]);
-        tail.round_join.push_back(head.round_join[i]);
-      }
-      tail.end_cap = head.end_cap;
-      std::swap(head, tail);
-      --run_count_;
-    }
+  if (!open_) {
+    if (holding_head_) consumer.take(head_);
+    return;
   }
-  return {runs_.data(), run_count_};
+  open_ = false;
+  current_.end_cap = closed ? style.dash_cap : style.end_cap;
+  if (closed && current_at_start_) {
+    // Never broken: a loop, joined at its start.
+    if (current_.points.size() > 2 && current_.points.back().x == current_.points.front().x &&
+        current_.points.back().y == current_.points.front().y) {
+      current_.points.pop_back();
+      current_.round_join.pop_back();
+    }
+    current_.round_join.front() = pieces_[last].round_at_end;
+    current_.closed = true;
+  } else if (closed && holding_head_) {
+    // The piece through the closing point is one run: the last one, continued by the first.
+    current_.round_join.back() = pieces_[last].round_at_end;
+    for (std::size_t i = 1; i < head_.points.size(); ++i) {
+      current_.points.push_back(head_.points[i]);
+      current_.round_join.push_back(head_.round_join[i]);
+    }
+    current_.end_cap = head_.end_cap;
+  }
+  consumer.take(current_);
 }
 
 }  // namespace tessalind::d2d

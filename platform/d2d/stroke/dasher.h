@@ -30,7 +30,16 @@ struct DashPattern {
 
 // Most dash pieces one figure may produce; a finer pattern strokes as solid (it would look
 // solid anyway, and the work stays bounded).
-inline constexpr double kMaxDashPieces = 1 << 20;
+inline constexpr double kMaxDashPieces = 1 << 18;
+
+// Takes each run as the dasher finishes it; the run is valid only during the call.
+class RunConsumer {
+ public:
+  virtual void take(const StrokeRun& run) = 0;
+
+ protected:
+  ~RunConsumer() = default;
+};
 
 class Dasher {
  public:
@@ -38,10 +47,10 @@ class Dasher {
   // when the pattern has no length.
   static DashPattern pattern_of(const StrokeStyleDesc& style, float unit);
 
-  // Splits one figure; flags are the flattener's vertex flags. The runs stay valid until
-  // the next split.
-  std::span<const StrokeRun> split(std::span<const Point> points, std::span<const std::uint8_t> flags,
-                                   bool closed, const StrokeStyleDesc& style, const DashPattern& pattern);
+  // Splits one figure (flags are the flattener's vertex flags) and hands its runs to
+  // consumer one at a time; only the first run of a closed figure waits for the last.
+  void split(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
+             const StrokeStyleDesc& style, const DashPattern& pattern, RunConsumer& consumer);
 
  private:
   struct Piece {
@@ -55,14 +64,18 @@ class Dasher {
 
   void make_pieces(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
                    bool all_round);
-  void start_run(Point at, CapStyle cap, Point direction);
+  void start_run(Point at, CapStyle cap, Point direction, bool at_figure_start);
   void end_run(CapStyle cap);
   void add_point(Point p, bool round);
 
   std::vector<Piece> pieces_;
-  std::vector<StrokeRun> runs_;
-  std::size_t run_count_ = 0;
+  StrokeRun current_;  // the run being built
+  StrokeRun head_;     // a closed figure's first run, while its last may still join it
   bool open_ = false;
+  bool current_at_start_ = false;
+  bool holding_head_ = false;
+  bool closed_ = false;
+  RunConsumer* consumer_ = nullptr;
 };
 
 }  // namespace tessalind::d2d

@@ -17,7 +17,7 @@ float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 // The offset of half_width to the side that a quarter turn from +x to +y points to.
 Point normal_of(Point d, float half_width) { return {-d.y * half_width, d.x * half_width}; }
 
-float distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float distance(Point a, Point b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
 
 Point direction(Point from, Point to) {
   const float dx = to.x - from.x, dy = to.y - from.y;
@@ -62,7 +62,7 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
     const std::span<const Point> points(scratch.points.data() + figure.first_point, figure.point_count);
     const std::span<const std::uint8_t> flags(scratch.vertex_flags.data() + figure.first_point,
                                               figure.point_count);
-    for (const StrokeRun& run : dasher_.split(points, flags, figure.closed, s, pattern)) outline_run(run);
+    dasher_.split(points, flags, figure.closed, s, pattern, *this);
   }
   outline_ = nullptr;
 }

@@ -12,7 +12,7 @@
 
 namespace tessalind::d2d {
 
-class Stroker {
+class Stroker final : private RunConsumer {
  public:
   // Appends the stroke of path to outline, in device space. tolerance is in device pixels.
   // scratch holds the flattened path meanwhile.
@@ -20,6 +20,7 @@ class Stroker {
               float tolerance, FlatPath& scratch, FlatPath& outline);
 
  private:
+  void take(const StrokeRun& run) override { outline_run(run); }
   void outline_run(const StrokeRun& run);
   void chain(const Point* points, std::size_t count, const std::uint8_t* round_join, bool reversed,
              bool loop);
