@@ -1,7 +1,9 @@
 #include "platform/wic/pixel_pack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/wic/pixel_unpack.h"
 #include "platform/wic/sample_encoding.h"
@@ -105,14 +107,13 @@ void pack_linear(const PixelFormatInfo& format, const PivotPixel* in, std::uint3
   }
 }
 
-// A float to a signed fixed-point sample with `fraction` bits, rounded and saturated.
+// A float to a signed fixed-point sample with `fraction` bits, rounded and saturated; NaN is 0.
 template <typename T>
 T to_fixed(float v, int fraction) {
+  if (std::isnan(v)) return 0;
   const double scaled = std::nearbyint(static_cast<double>(v) * std::ldexp(1.0, fraction));
-  constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-  constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-  if (!(scaled >= lo)) return std::numeric_limits<T>::min() * (std::isnan(scaled) ? 0 : 1);
-  return static_cast<T>(scaled > hi ? hi : scaled);
+  return static_cast<T>(std::clamp(scaled, static_cast<double>(std::numeric_limits<T>::min()),
+                                   static_cast<double>(std::numeric_limits<T>::max())));
 }
 
 void pack_fields(const PixelFormatInfo& format, const PivotPixel* in, std::uint32_t width,
