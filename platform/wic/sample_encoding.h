@@ -44,11 +44,12 @@ inline std::uint16_t float_to_half(float f) {
   if (magnitude >= 0x477FF000u) return sign | 0x7C00u;  // rounds past the largest half
   if (magnitude < 0x38800000u) {                        // subnormal half or zero
     if (magnitude < 0x33000000u) return sign;
+    // The half's unit is 2^-24: the 24-bit significand shifted by 126 minus the exponent.
     const std::uint32_t shift = 126 - (magnitude >> 23);
     const std::uint32_t mantissa = (magnitude & 0x7FFFFFu) | 0x800000u;
-    std::uint32_t half = mantissa >> (shift + 1);
-    const std::uint32_t rest = mantissa & ((1u << (shift + 1)) - 1);
-    const std::uint32_t halfway = 1u << shift;
+    std::uint32_t half = mantissa >> shift;
+    const std::uint32_t rest = mantissa & ((1u << shift) - 1);
+    const std::uint32_t halfway = 1u << (shift - 1);
     if (rest > halfway || (rest == halfway && (half & 1))) ++half;
     return sign | static_cast<std::uint16_t>(half);
   }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "platform/wic/direct_conversions.h"
 #include "platform/wic/pixel_pack.h"
 #include "platform/wic/pixel_unpack.h"
+#include "platform/wic/sample_encoding.h"
 
 namespace tessalind::testing {
 namespace {
@@ -69,6 +71,41 @@ TEST(DirectConversions, PremultiplyRowHandlesEveryTailLength) {
     }
     EXPECT_EQ(out[4 * width], 0xEE) << "nothing written past the row";
   }
+}
+
+TEST(SampleEncoding, HalfFloatsConvertBothWays) {
+  struct Case {
+    float value;
+    std::uint16_t half;
+  } cases[] = {
+      {0.0f, 0x0000},     {-0.0f, 0x8000},     {1.0f, 0x3C00},           {0.25f, 0x3400},
+      {-2.5f, 0xC100},    {65504.0f, 0x7BFF},  {6.1035156e-05f, 0x0400}, {5.9604645e-08f, 0x0001},
+      {INFINITY, 0x7C00}, {-INFINITY, 0xFC00},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(float_to_half(c.value), c.half) << c.value;
+    EXPECT_EQ(half_to_float(c.half), c.value) << c.half;
+  }
+  EXPECT_EQ(float_to_half(1.0f + 2.0f / 4096), 0x3C00) << "halfway rounds to even";
+  EXPECT_EQ(float_to_half(1.0f + 6.0f / 4096), 0x3C02) << "halfway rounds to even";
+  EXPECT_EQ(float_to_half(1.0f + 3.0f / 4096), 0x3C01);
+  EXPECT_EQ(float_to_half(3.0f * 5.9604645e-08f / 2), 0x0002) << "halfway between subnormals, to even";
+  EXPECT_EQ(float_to_half(2.9802322e-08f), 0x0000) << "half the smallest subnormal rounds to even zero";
+  EXPECT_EQ(float_to_half(70000.0f), 0x7C00) << "too large becomes infinity";
+  EXPECT_EQ(float_to_half(1e-9f), 0x0000);
+  EXPECT_TRUE(std::isnan(half_to_float(0x7E00)));
+  EXPECT_EQ(float_to_half(NAN) & 0x7C00, 0x7C00);
+  EXPECT_NE(float_to_half(NAN) & 0x03FF, 0);
+}
+
+TEST(SampleEncoding, TheSrgbCurveRoundTripsAndMirrors) {
+  for (int i = 0; i <= 255; ++i) {
+    const float encoded = static_cast<float>(i) / 255.0f;
+    EXPECT_EQ(to_unorm(srgb_from_linear(linear_from_srgb(encoded)), 255), static_cast<std::uint32_t>(i));
+  }
+  EXPECT_FLOAT_EQ(linear_from_srgb(0.5f), 0.21404114f);
+  EXPECT_FLOAT_EQ(srgb_from_linear(-0.25f), -srgb_from_linear(0.25f));
+  EXPECT_GT(srgb_from_linear(2.0f), 1.0f) << "scRGB values past 1 keep going";
 }
 
 }  // namespace
