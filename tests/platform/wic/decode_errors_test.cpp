@@ -10,8 +10,9 @@ Bytes sample_file(const GUID& container) {
   return encode({&container, &picture});
 }
 
-// Decodes the bytes all the way; returns the first failure (S_OK when every call worked).
-HRESULT decode_fully(const Bytes& bytes) {
+// Decodes the bytes all the way; returns the first failure (S_OK when every call worked), and the frames'
+// pixels, each row 16 bytes a pixel apart so that any format fits.
+HRESULT decode_fully(const Bytes& bytes, std::vector<Bytes>* frames = nullptr) {
   ComPtr<IWICBitmapDecoder> decoder;
   HRESULT hr = decode(bytes, decoder);
   if (FAILED(hr)) return hr;
@@ -26,8 +27,15 @@ HRESULT decode_fully(const Bytes& bytes) {
     if (hr = frame->CopyPixels(nullptr, width * 16, static_cast<UINT>(pixels.size()), pixels.data());
         FAILED(hr))
       return hr;
+    if (frames) frames->push_back(std::move(pixels));
   }
   return S_OK;
+}
+
+bool is_decode_error(HRESULT hr) {
+  return hr == WINCODEC_ERR_BADHEADER || hr == WINCODEC_ERR_BADIMAGE ||
+         hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT ||
+         hr == WINCODEC_ERR_UNSUPPORTEDOPERATION || hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
 }
 
 TEST(DecodeErrors, BytesThatAreNoImageFindNoDecoder) {
@@ -38,7 +46,30 @@ TEST(DecodeErrors, BytesThatAreNoImageFindNoDecoder) {
   }
 }
 
-TEST(DecodeErrors, EveryCutOfAFileFailsAndNoneCrashes) {
+// A file cut anywhere either fails with a decoding error or, where what was cut held no pixels (a GIF's
+// trailer, a TIFF's unused tail), gives exactly the frames of the whole file: never invented pixels.
+TEST(DecodeErrors, EveryCutOfEveryContainerFailsOrKeepsOnlyWholeFrames) {
+  for (const char* name :
+       {"animation.gif", "interlaced.gif", "pages.tif", "palette.tif", "bilevel.tif", "ycbcr_jpeg.tif",
+        "tiled.tif", "progressive.jpg", "cmyk.jpg", "rgba16.png", "palette_interlaced.png"}) {
+    const Bytes whole = read_fixture(name);
+    std::vector<Bytes> expected;
+    ASSERT_EQ(decode_fully(whole, &expected), S_OK) << name;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+      std::vector<Bytes> frames;
+      const HRESULT hr = decode_fully(Bytes(whole.begin(), whole.begin() + cut), &frames);
+      if (SUCCEEDED(hr)) {
+        ASSERT_LE(frames.size(), expected.size()) << name << " cut at " << cut;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+          EXPECT_EQ(frames[i], expected[i]) << name << " cut at " << cut;
+      } else {
+        EXPECT_TRUE(is_decode_error(hr)) << name << " cut at " << cut << ": " << std::hex << hr;
+      }
+    }
+  }
+}
+
+TEST(DecodeErrors, EveryCutOfAnEncodedFileFails) {
   for (const GUID* container : {&GUID_ContainerFormatPng, &GUID_ContainerFormatJpeg}) {
     const Bytes whole = sample_file(*container);
     ASSERT_EQ(decode_fully(whole), S_OK);
@@ -72,15 +103,15 @@ TEST(DecodeErrors, CutPixelDataFailsAtCopyPixelsNotBefore) {
 }
 
 TEST(DecodeErrors, DamagedBytesFailOrDecodeButNeverCrash) {
-  for (const GUID* container : {&GUID_ContainerFormatPng, &GUID_ContainerFormatJpeg}) {
-    const Bytes whole = sample_file(*container);
+  std::vector<Bytes> files = {sample_file(GUID_ContainerFormatPng), sample_file(GUID_ContainerFormatJpeg)};
+  for (const char* name : {"animation.gif", "pages.tif", "cmyk.tif", "grey.jpg"})
+    files.push_back(read_fixture(name));
+  for (const Bytes& whole : files) {
     for (std::size_t at = 0; at < whole.size(); at += 3) {
       Bytes damaged = whole;
       damaged[at] ^= 0x5A;
       const HRESULT hr = decode_fully(damaged);
-      EXPECT_TRUE(hr == S_OK || hr == WINCODEC_ERR_BADHEADER || hr == WINCODEC_ERR_BADIMAGE ||
-                  hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE)
-          << "byte " << at << ": " << std::hex << hr;
+      EXPECT_TRUE(hr == S_OK || is_decode_error(hr)) << "byte " << at << ": " << std::hex << hr;
     }
   }
 }
@@ -99,7 +130,7 @@ TEST(DecodeErrors, AGifFrameLargerThanItsBytesCouldHoldIsABadImage) {
   EXPECT_EQ(width, 60000u);
   BYTE pixel = 0;
   const WICRect one{0, 0, 1, 1};
-    const HRESULT hr = frame->CopyPixels(&one, 1, 1, &pixel);
+  const HRESULT hr = frame->CopyPixels(&one, 1, 1, &pixel);
   EXPECT_TRUE(hr == WINCODEC_ERR_BADIMAGE || hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE) << std::hex << hr;
 }
 

@@ -157,3 +157,76 @@ TEST(PngEncoder, FrameWithoutResolutionDecodesAt96Dpi) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+// A decoded frame written with WriteSource: the frame takes the source's size, format and colours.
+Bytes transcode(IWICBitmapSource* source, const GUID& container) {
+  ComPtr<IWICBitmapEncoder> encoder;
+  EXPECT_EQ(imaging_factory()->CreateEncoder(container, nullptr, encoder.put()), S_OK);
+  auto stream = new_memory_stream();
+  EXPECT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+  ComPtr<IWICBitmapFrameEncode> frame;
+  EXPECT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+  EXPECT_EQ(frame->Initialize(nullptr), S_OK);
+  EXPECT_EQ(frame->WriteSource(source, nullptr), S_OK);
+  EXPECT_EQ(frame->Commit(), S_OK);
+  EXPECT_EQ(encoder->Commit(), S_OK);
+  return contents_of(stream.get());
+}
+
+TEST(WriteSource, AnIndexedFrameKeepsItsIndicesAndColours) {
+  auto gif_frame = first_frame(read_fixture("animation.gif"));
+  ASSERT_TRUE(gif_frame);
+  const Picture original = read_frame(gif_frame.get(), 8);
+  const Picture copy = read_frame(first_frame(transcode(gif_frame.get(), GUID_ContainerFormatPng)).get(), 8);
+  EXPECT_EQ(copy.format, GUID_WICPixelFormat8bppIndexed);
+  EXPECT_EQ(copy.pixels, original.pixels);
+  EXPECT_EQ(copy.palette, original.palette);
+}
+
+TEST(WriteSource, RowsComeInBandsAndAsARectangle) {
+  // Tall enough that the source is read in several bands.
+  const Picture tall = pattern(700, 2000, GUID_WICPixelFormat32bppBGRA, 32);
+  auto frame = first_frame(encode({&GUID_ContainerFormatPng, &tall}));
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(read_frame(first_frame(transcode(frame.get(), GUID_ContainerFormatPng)).get(), 32).pixels,
+            tall.pixels);
+
+  ComPtr<IWICBitmapEncoder> encoder;
+  ASSERT_EQ(imaging_factory()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+  auto stream = new_memory_stream();
+  ASSERT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+  ComPtr<IWICBitmapFrameEncode> part;
+  ASSERT_EQ(encoder->CreateNewFrame(part.put(), nullptr), S_OK);
+  ASSERT_EQ(part->Initialize(nullptr), S_OK);
+  WICRect rect{10, 1990, 5, 10};
+  ASSERT_EQ(part->WriteSource(frame.get(), &rect), S_OK);
+  WICRect outside{10, 1995, 5, 10};
+  EXPECT_EQ(part->WriteSource(frame.get(), &outside), E_INVALIDARG);
+  ASSERT_EQ(part->Commit(), S_OK);
+  ASSERT_EQ(encoder->Commit(), S_OK);
+  const Picture copy = read_frame(first_frame(contents_of(stream.get())).get(), 32);
+  ASSERT_EQ(copy.width, 5u);
+  ASSERT_EQ(copy.height, 10u);
+  for (UINT y = 0; y < 10; ++y)
+    EXPECT_EQ(Bytes(copy.pixels.begin() + y * 20, copy.pixels.begin() + y * 20 + 20),
+              Bytes(tall.pixels.begin() + ((1990 + y) * 700 + 10) * 4,
+                    tall.pixels.begin() + ((1990 + y) * 700 + 15) * 4));
+}
+
+TEST(WriteSource, CmykPagesBecomeCmykJpegs) {
+  auto tiff_frame = first_frame(read_fixture("cmyk.tif"));
+  ASSERT_TRUE(tiff_frame);
+  const Picture original = read_frame(tiff_frame.get(), 32);
+  const Picture copy =
+      read_frame(first_frame(transcode(tiff_frame.get(), GUID_ContainerFormatJpeg)).get(), 32);
+  EXPECT_EQ(copy.format, GUID_WICPixelFormat32bppCMYK);
+  ASSERT_EQ(copy.pixels.size(), original.pixels.size());
+  for (std::size_t i = 0; i < copy.pixels.size(); ++i)
+    EXPECT_NEAR(copy.pixels[i], original.pixels[i], 40) << i;
+}
+
+}  // namespace
+}  // namespace test
