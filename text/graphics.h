@@ -4,6 +4,7 @@
 
 #include "runtime/activation_factory.h"
 #include "tessalind/component/text.h"
+#include "tessalind/platform/dwrite.h"
 
 namespace tessalind::text {
 
@@ -20,8 +21,12 @@ class Graphics final : public runtime::RuntimeClass<Graphics, u"Graphics", __IGr
                          std::int32_t fontFaceSimulationFlags,
                          __IFontFacePublicNonVirtuals** result) override;
 
-  // Holds no text-service object yet.
-  void destroy() {}
+  // The shared factory of the text service; a failure to get it fails the activation.
+  Graphics();
+  void destroy() { factory_.reset(); }
+
+ private:
+  ComPtr<IDWriteFactory> factory_;
 };
 
 class GraphicsFactory final : public runtime::ActivationFactory<GraphicsFactory, u"Graphics"> {

@@ -1,8 +1,8 @@
 #include "text/text_layout.h"
 
 #include "runtime/hstring.h"
-#include "runtime/pending_service.h"
 #include "text/text_format.h"
+#include "text/text_service.h"
 
 namespace tessalind::text {
 
@@ -14,7 +14,15 @@ TextLayout::TextLayout(HSTRING text, __ITextFormatPublicNonVirtuals* format, flo
     : format_(format), text_(runtime::duplicate(text)), max_width_(max_width), max_height_(max_height) {}
 
 HRESULT TextLayout::GetMetrics(TextMetrics* result) {
-  return runtime::pending(this, result, u"TextLayout.GetMetrics", u"text service");
+  return runtime::invoke(this, result, [&] {
+    const ComPtr<IDWriteFactory> factory = shared_text_factory();
+    const ComPtr<IDWriteTextLayout> native = native_text_layout(factory.get(), abi());
+    DWRITE_TEXT_METRICS m{};
+    runtime::check(native->GetMetrics(&m), u"the text service could not lay the text out");
+    return TextMetrics{m.left,     m.top,         m.width,        m.widthIncludingTrailingWhitespace,
+                       m.height,   m.layoutWidth, m.layoutHeight, m.maxBidiReorderingDepth,
+                       m.lineCount};
+  });
 }
 
 HRESULT TextLayout::get_Format(__ITextFormatPublicNonVirtuals** value) {

@@ -306,6 +306,7 @@ const ClosableCase closable_cases[] = {
        const HRESULT hr =
            ComPtr(object).as<WinRT::__IGraphicsPublicNonVirtuals>()->GetSystemFontCollection(0, &collection);
        untouched = collection == sentinel_pointer<WinRT::__IFontCollectionPublicNonVirtuals>();
+       if (SUCCEEDED(hr)) collection->Release();
        return hr;
      }},
     {"PathGeometry", WinRT::RuntimeClass_PathGeometry,

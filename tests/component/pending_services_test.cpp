@@ -12,7 +12,6 @@ namespace {
 // Parameter rows print as their names.
 using tessalind::testing::PrintTo;
 
-using WinRT::__IGraphicsPublicNonVirtuals;
 using WinRT::__IPathGeometryPublicNonVirtuals;
 
 struct Outcome {
@@ -38,26 +37,11 @@ struct PendingMember {
   std::function<Outcome()> call;
 };
 
-ComPtr<__IGraphicsPublicNonVirtuals> graphics() {
-  return activate<__IGraphicsPublicNonVirtuals>(WinRT::RuntimeClass_Graphics);
-}
 ComPtr<__IPathGeometryPublicNonVirtuals> path() {
   return activate<__IPathGeometryPublicNonVirtuals>(WinRT::RuntimeClass_PathGeometry);
 }
 
-
 const PendingMember pending_members[] = {
-    {"Graphics_GetSystemFontCollection", u"Graphics.GetSystemFontCollection",
-     [] {
-       return call_with_prefilled_result<WinRT::__IFontCollectionPublicNonVirtuals*>(
-           [](auto result) { return graphics()->GetSystemFontCollection(1, result); });
-     }},
-    {"Graphics_CreateFontFace", u"Graphics.CreateFontFace",
-     [] {
-       const HString font_file(u"/usr/share/fonts/none.ttf");
-       return call_with_prefilled_result<WinRT::__IFontFacePublicNonVirtuals*>(
-           [&](auto result) { return graphics()->CreateFontFace(0, font_file.get(), 0, 0, result); });
-     }},
     {"PathGeometry_Open", u"PathGeometry.Open",
      [] {
        return call_with_prefilled_result<WinRT::__IGeometrySinkPublicNonVirtuals*>(

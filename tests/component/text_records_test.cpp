@@ -250,20 +250,6 @@ TEST_F(ComponentTest, TextLayoutKeepsItsFormatAliveAndReleasesTheOldOneOnReplace
   EXPECT_EQ(reference_count(first.get()), first_alone) << "the layout's final release drops its format";
 }
 
-TEST_F(ComponentTest, GetMetricsWaitsForTheTextServiceAndSaysSo) {
-  const auto layout = make_layout(u"measure me", make_format(u"Courier", 12.0f).get(), 100, 100);
-  ASSERT_TRUE(layout);
-  take_recorded_error();  // only this call's record counts
-  TextMetrics metrics;
-  std::memset(&metrics, 0xA5, sizeof metrics);
-  EXPECT_EQ(layout->GetMetrics(&metrics), E_NOTIMPL);
-  const TextMetrics zero{};
-  EXPECT_EQ(std::memcmp(&metrics, &zero, sizeof metrics), 0) << "the result is cleared, nothing written";
-  const RecordedError recorded = take_recorded_error();
-  EXPECT_EQ(recorded.error, E_NOTIMPL);
-  EXPECT_NE(recorded.message.find(u"TextLayout.GetMetrics"), std::u16string::npos) << ascii(recorded.message);
-}
-
 ComPtr<__ITextLayout1PublicNonVirtuals> make_layout1(__ITextLayoutPublicNonVirtuals* layout) {
   ComPtr<__ITextLayout1PublicNonVirtuals> layout1;
   EXPECT_EQ(factory_interface<WinRT::__ITextLayout1Factory>(WinRT::RuntimeClass_TextLayout1)
