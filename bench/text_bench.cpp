@@ -7,8 +7,6 @@
 // Prints the ratios at the end; absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -92,36 +90,34 @@ void BM_PangoLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoLayout);
 
-// A child process makes the collection and counts its families; the parent times it.
+constexpr const char* collection_child_flag = "--time-collection-in-this-process";
+std::string self_path;
+
+// In a process that has touched no font yet: the seconds from activating Graphics to
+// knowing the system collection's family count.
+int time_collection_here() {
+  const auto start = std::chrono::steady_clock::now();
+  ComPtr<IInspectable> instance;
+  factory_of(WinRT::RuntimeClass_Graphics)->ActivateInstance(instance.put());
+  const auto graphics = instance.as<WinRT::__IGraphicsPublicNonVirtuals>();
+  ComPtr<WinRT::__IFontCollectionPublicNonVirtuals> collection;
+  if (!graphics || graphics->GetSystemFontCollection(0, collection.put()) != S_OK) return 1;
+  std::uint32_t families = 0;
+  collection->GetFontFamilyCount(&families);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.9f\n", seconds);
+  return families > 0 ? 0 : 1;
+}
+
+// Each iteration starts this program afresh and reads the time it reports.
 void BM_CollectionInFreshProcess(benchmark::State& state) {
   for (auto _ : state) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-      const auto start = std::chrono::steady_clock::now();
-      ComPtr<WinRT::__IGraphicsPublicNonVirtuals> graphics;
-      ComPtr<IInspectable> instance;
-      factory_of(WinRT::RuntimeClass_Graphics)->ActivateInstance(instance.put());
-      graphics = instance.as<WinRT::__IGraphicsPublicNonVirtuals>();
-      ComPtr<WinRT::__IFontCollectionPublicNonVirtuals> collection;
-      graphics->GetSystemFontCollection(0, collection.put());
-      std::uint32_t families = 0;
-      collection->GetFontFamilyCount(&families);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      [[maybe_unused]] const auto written = write(pipe_ends[1], &seconds, sizeof seconds);
-      _exit(families > 0 ? 0 : 1);
-    }
-    close(pipe_ends[1]);
+    const std::string command = "'" + self_path + "' " + collection_child_flag;
+    FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
-    const bool read_all = read(pipe_ends[0], &seconds, sizeof seconds) == sizeof seconds;
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!read_all || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool read = child && std::fscanf(child, "%lf", &seconds) == 1;
+    const int status = child ? pclose(child) : -1;
+    if (!read || status != 0) {
       state.SkipWithError("the child made no collection");
       break;
     }
@@ -142,6 +138,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == collection_child_flag) return time_collection_here();
+  self_path = argv[0];
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
