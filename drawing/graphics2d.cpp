@@ -1,12 +1,684 @@
 #include "drawing/graphics2d.h"
 
+#include "resources/bitmap.h"
+#include "resources/drawing_state_block.h"
+#include "resources/geometry_group.h"
+#include "resources/graphic_brush.h"
+#include "resources/matrix.h"
+#include "resources/path_geometry.h"
+#include "resources/stroke_style.h"
+#include "runtime/array.h"
+#include "runtime/boundary_values.h"
+#include "runtime/hstring.h"
 #include "runtime/pending_service.h"
+#include "tessalind/abi/com_stream.h"
 
 namespace tessalind::drawing {
 
-HRESULT Graphics2DFactory::CreateInstance1(std::int32_t, std::int32_t,
+namespace {
+
+using runtime::check;
+using runtime::RaiseFromHResult;
+
+constexpr std::u16string_view surface_image_source_class =
+    u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource";
+constexpr std::u16string_view text_service = u"text service";
+constexpr D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+// A device reported lost on every attempt ends BeginDraw after this many re-creations.
+constexpr int device_restarts = 3;
+
+const resources::GraphicBrush& brush_of(__IGraphicBrushPublicNonVirtuals* brush) {
+  const auto found = runtime::implementation_of<resources::GraphicBrush>(brush);
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the brush is not a GraphicBrush");
+  return *found.get();  // the caller's reference keeps it alive for the call
+}
+
+ID2D1PathGeometry* path_of(__IPathGeometryPublicNonVirtuals* geometry) {
+  const auto found = runtime::implementation_of<resources::PathGeometry>(geometry);
+  if (!geometry) RaiseFromHResult(E_POINTER, u"the geometry is missing");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the geometry is not a PathGeometry");
+  if (found->disposed()) RaiseFromHResult(RO_E_CLOSED, u"the PathGeometry is closed");
+  return found->path();
+}
+
+ID2D1GeometryGroup* group_of(__IGeometryGroupPublicNonVirtuals* group) {
+  const auto found = runtime::implementation_of<resources::GeometryGroup>(group);
+  if (!group) RaiseFromHResult(E_POINTER, u"the geometry group is missing");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the group is not a GeometryGroup");
+  return found->group();
+}
+
+// A null style strokes solid, as the renderer does without one.
+ID2D1StrokeStyle* style_of(__IStrokeStylePublicNonVirtuals* style) {
+  if (!style) return nullptr;
+  const auto found = runtime::implementation_of<resources::StrokeStyle>(style);
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the stroke style is not a StrokeStyle");
+  return found->style();
+}
+
+const resources::Matrix& matrix_of(__IMatrixPublicNonVirtuals* matrix) {
+  const auto found = runtime::implementation_of<resources::Matrix>(matrix);
+  if (!matrix) RaiseFromHResult(E_POINTER, u"the matrix is missing");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the matrix is not a Matrix");
+  return *found.get();
+}
+
+// A layer mask is a PathGeometry or a GeometryGroup.
+ID2D1Geometry* mask_of(IInspectable* mask) {
+  if (const auto path = runtime::implementation_of<resources::PathGeometry>(mask)) {
+    if (path->disposed()) RaiseFromHResult(RO_E_CLOSED, u"the mask PathGeometry is closed");
+    return path->path();
+  }
+  if (const auto group = runtime::implementation_of<resources::GeometryGroup>(mask)) return group->group();
+  RaiseFromHResult(E_INVALIDARG, u"the geometric mask is neither a PathGeometry nor a GeometryGroup");
+}
+
+}  // namespace
+
+Graphics2D::Graphics2D(std::int32_t width, std::int32_t height)
+    : width_(static_cast<float>(width)), height_(static_cast<float>(height)) {
+  ComPtr<ISurfaceImageSourceFactory> factory;
+  const HString class_name = runtime::make_hstring(surface_image_source_class);
+  check(RoGetActivationFactory(class_name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()));
+  check(factory->CreateInstanceWithDimensions(static_cast<std::int32_t>(width_),
+                                              static_cast<std::int32_t>(height_), nullptr, nullptr,
+                                              surface_image_source_.put()));
+  surface_native_ = surface_image_source_.as<ISurfaceImageSourceNative>();
+  if (!surface_native_) RaiseFromHResult(E_NOINTERFACE, u"the surface image source has no native interface");
+  create_device_resources();
+}
+
+// Every step is checked: a Graphics2D never holds a half-made device stack. The new
+// objects replace the old ones only once all of them exist.
+void Graphics2D::create_device_resources() {
+  constexpr D3D_FEATURE_LEVEL levels[] = {
+      D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0,
+      D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,  D3D_FEATURE_LEVEL_9_1};
+  d3d_context_.reset();
+  d3d_device_.reset();
+  ComPtr<ID3D11Device> device;
+  ComPtr<ID3D11DeviceContext> immediate;
+  check(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
+                          levels, static_cast<UINT>(std::size(levels)), D3D11_SDK_VERSION, device.put(),
+                          nullptr, immediate.put()));
+  ComPtr<ID3D11Device1> device1;
+  check(device->QueryInterface(ID3D11Device1::iid, device1.put_void()));
+  ComPtr<IDXGIDevice> dxgi;
+  check(device1->QueryInterface(IDXGIDevice::iid, dxgi.put_void()));
+  if (!offscreen_) check(surface_native_->SetDevice(dxgi.get()));
+  // The factory outlives a lost device: the paths, groups, stroke styles and state blocks
+  // the caller made with it keep drawing on the new device.
+  ComPtr<ID2D1Factory1> d2d_factory = d2d_factory_;
+  if (!d2d_factory)
+    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr,
+                            d2d_factory.put_void()));
+  ComPtr<ID2D1Device> d2d_device;
+  check(d2d_factory->CreateDevice(dxgi.get(), d2d_device.put()));
+  ComPtr<ID2D1DeviceContext> context;
+  check(d2d_device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS,
+                                        context.put()));
+  d3d_device_ = device;
+  d3d_context_ = immediate;
+  d3d_device1_ = device1;
+  dxgi_device_ = dxgi;
+  d2d_factory_ = d2d_factory;
+  d2d_device_ = d2d_device;
+  device_context_ = context;
+}
+
+void Graphics2D::destroy() {
+  surface_target_.reset();
+  draw_surface_.reset();
+  surface_native_.reset();
+  device_context_.reset();
+  d2d_device_.reset();
+  dxgi_device_.reset();
+  d2d_factory_.reset();
+  d3d_device1_.reset();
+  d3d_context_.reset();
+  d3d_device_.reset();
+  surface_image_source_.reset();
+  imaging_factory_.reset();
+  transform_.reset();
+  offscreen_target_.reset();
+}
+
+ID2D1DeviceContext* Graphics2D::pass_context() const {
+  if (!in_pass_)
+    RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"drawing needs an open pass (BeginDraw ... EndDraw)");
+  return device_context_.get();
+}
+
+ComPtr<ID2D1SolidColorBrush> Graphics2D::solid_brush(const D2D1_COLOR_F& color) const {
+  ComPtr<ID2D1SolidColorBrush> brush;
+  check(device_context_->CreateSolidColorBrush(&color, nullptr, brush.put()));
+  return brush;
+}
+
+template <typename Draw>
+HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw) {
+  return runtime::invoke(this, [&] {
+    if (!brush) return;
+    ID2D1DeviceContext* context = pass_context();
+    const resources::GraphicBrush& graphic_brush = brush_of(brush);
+    // The brush's colour only: its Opacity is not applied.
+    const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(graphic_brush.d2d_color());
+    draw(context, solid.get(), graphic_brush);
+  });
+}
+
+// ---- construction, state, the pass ---------------------------------------------------------
+
+HRESULT Graphics2D::get_ImageSource(IInspectable** value) {
+  return runtime::invoke(this, value, [&]() -> IInspectable* {
+    if (!surface_image_source_) return nullptr;
+    ComPtr<IImageSource> image_source;
+    check(surface_image_source_->QueryInterface(IImageSource::iid, image_source.put_void()));
+    return image_source.detach();
+  });
+}
+
+HRESULT Graphics2D::get_Transform(__IMatrixPublicNonVirtuals** value) {
+  return runtime::invoke(this, value, [&] { return ComPtr(transform_).detach(); });
+}
+
+HRESULT Graphics2D::put_Transform(__IMatrixPublicNonVirtuals* matrix) {
+  return runtime::invoke(this, [&] {
+    // A null matrix is the identity.
+    const D2D1_MATRIX_3X2_F layout = matrix ? matrix_of(matrix).d2d_layout() : identity;
+    transform_ = ComPtr(matrix);
+    device_context_->SetTransform(&layout);
+  });
+}
+
+HRESULT Graphics2D::get_Width(float* value) {
+  return runtime::invoke(this, value, [&] { return width_; });
+}
+
+HRESULT Graphics2D::get_Height(float* value) {
+  return runtime::invoke(this, value, [&] { return height_; });
+}
+
+HRESULT Graphics2D::SetDpi(float dpi) {
+  return runtime::invoke(this, [&] { device_context_->SetDpi(dpi, dpi); });
+}
+
+HRESULT Graphics2D::Multiply(__IMatrixPublicNonVirtuals* first, __IMatrixPublicNonVirtuals* second,
+                             __IMatrixPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IMatrixPublicNonVirtuals* {
+    return resources::Matrix::product(matrix_of(first), matrix_of(second)).detach();
+  });
+}
+
+// Borrows the surface for the update rectangle; a lost device is made again, a bounded
+// number of times.
+void Graphics2D::borrow_surface(const RECT& update, POINT* offset) {
+  for (int restarts = 0;; ++restarts) {
+    draw_surface_.reset();
+    const HRESULT hr = surface_native_->BeginDraw(update, draw_surface_.put(), offset);
+    if (hr != DXGI_ERROR_DEVICE_REMOVED && hr != DXGI_ERROR_DEVICE_RESET) {
+      check(hr);
+      return;
+    }
+    if (restarts == device_restarts) RaiseFromHResult(hr, u"the device was lost again on every re-creation");
+    create_device_resources();
+  }
+}
+
+void Graphics2D::begin_pass() {
+  const RECT update{0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_)};
+  POINT offset{0, 0};
+  if (offscreen_) {
+    // Every off-screen pass draws into the off-screen target, not only the first.
+    device_context_->SetTarget(offscreen_target_.get());
+  } else {
+    borrow_surface(update, &offset);
+    surface_target_.reset();
+    const HRESULT hr =
+        device_context_->CreateBitmapFromDxgiSurface(draw_surface_.get(), nullptr, surface_target_.put());
+    if (FAILED(hr)) {
+      surface_native_->EndDraw();
+      RaiseFromHResult(hr);
+    }
+    device_context_->SetTarget(surface_target_.get());
+  }
+  const D2D1_RECT_F clip{static_cast<float>(offset.x), static_cast<float>(offset.y),
+                         static_cast<float>(offset.x + update.right),
+                         static_cast<float>(offset.y + update.bottom)};
+  const D2D1_MATRIX_3X2_F origin{1, 0, 0, 1, static_cast<float>(offset.x), static_cast<float>(offset.y)};
+  constexpr D2D1_COLOR_F transparent{0, 0, 0, 0};
+  device_context_->BeginDraw();
+  device_context_->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+  device_context_->SetTransform(&origin);
+  device_context_->Clear(&transparent);
+  device_context_->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+  in_pass_ = true;
+  pushed_.clear();
+}
+
+HRESULT Graphics2D::BeginDraw() {
+  return runtime::invoke(this, [&] {
+    if (in_pass_) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"a drawing pass is already open");
+    begin_pass();
+  });
+}
+
+HRESULT Graphics2D::EndDraw() {
+  return runtime::invoke(this, [&] {
+    if (!in_pass_) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"no drawing pass is open");
+    // Layers and clips the caller left pushed are popped here, innermost first, so that the
+    // pass still ends and presents; the caller hears of it afterwards.
+    const bool unbalanced = !pushed_.empty();
+    while (!pushed_.empty()) pop(pushed_.back());
+    device_context_->SetTransform(&identity);
+    device_context_->PopAxisAlignedClip();
+    // The pass's own result is not reported: drawing errors surface as the renderer records them.
+    device_context_->EndDraw(nullptr, nullptr);
+    device_context_->SetTarget(nullptr);
+    if (!offscreen_) surface_native_->EndDraw();
+    in_pass_ = false;
+    if (unbalanced)
+      RaiseFromHResult(D2DERR_PUSH_POP_UNBALANCED,
+                       u"layers or clips were still pushed at EndDraw; they were popped");
+  });
+}
+
+// ---- layers, clips, saved state ----------------------------------------------------------
+
+void Graphics2D::pop(Pushed kind) {
+  if (pushed_.empty() || pushed_.back() != kind)
+    RaiseFromHResult(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH,
+                     kind == Pushed::Layer ? u"PopLayer without a matching PushLayer"
+                                           : u"PopAxisAlignedClip without a matching PushAxisAlignedClip");
+  pushed_.pop_back();
+  if (kind == Pushed::Layer)
+    device_context_->PopLayer();
+  else
+    device_context_->PopAxisAlignedClip();
+}
+
+HRESULT Graphics2D::PushLayer(WinRT::__ILayerParametersPublicNonVirtuals* parameters) {
+  return runtime::invoke(this, [&] {
+    ID2D1DeviceContext* context = pass_context();
+    if (!parameters) RaiseFromHResult(E_POINTER, u"the layer parameters are missing");
+    Rect bounds{};
+    ComPtr<IInspectable> mask;
+    std::int32_t mask_antialias_mode = 0;
+    ComPtr<__IMatrixPublicNonVirtuals> mask_transform;
+    float opacity = 0.0f;
+    ComPtr<__IGraphicBrushPublicNonVirtuals> opacity_brush;
+    std::int32_t options = 0;
+    check(parameters->get_ContentBounds(&bounds));
+    check(parameters->get_GeometricMask(mask.put()));
+    check(parameters->get_MaskAntialiasMode(&mask_antialias_mode));
+    check(parameters->get_MaskTransform(mask_transform.put()));
+    check(parameters->get_Opacity(&opacity));
+    check(parameters->get_OpacityBrush(opacity_brush.put()));
+    check(parameters->get_LayerOptions(&options));
+
+    ComPtr<ID2D1SolidColorBrush> opacity_solid;
+    if (opacity_brush) opacity_solid = solid_brush(brush_of(opacity_brush.get()).d2d_color());
+    D2D1_LAYER_PARAMETERS1 layer_parameters{};
+    // ContentBounds' X, Y, Width and Height are the bounds' left, top, right and bottom.
+    layer_parameters.contentBounds = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
+    layer_parameters.geometricMask = mask ? mask_of(mask.get()) : nullptr;
+    layer_parameters.maskAntialiasMode = static_cast<D2D1_ANTIALIAS_MODE>(mask_antialias_mode);
+    layer_parameters.maskTransform = mask_transform ? matrix_of(mask_transform.get()).d2d_layout() : identity;
+    layer_parameters.opacity = opacity;
+    layer_parameters.opacityBrush = opacity_solid.get();
+    layer_parameters.layerOptions = static_cast<D2D1_LAYER_OPTIONS1>(options);
+
+    ComPtr<ID2D1Layer> layer;
+    check(context->CreateLayer(nullptr, layer.put()));
+    context->PushLayer(&layer_parameters, layer.get());
+    pushed_.push_back(Pushed::Layer);
+  });
+}
+
+HRESULT Graphics2D::PopLayer() {
+  return runtime::invoke(this, [&] {
+    pass_context();
+    pop(Pushed::Layer);
+  });
+}
+
+HRESULT Graphics2D::PushAxisAlignedClip(Rect clipRect, std::int32_t antialiasMode) {
+  return runtime::invoke(this, [&] {
+    const D2D1_RECT_F clip = runtime::to_d2d(clipRect);
+    pass_context()->PushAxisAlignedClip(&clip, static_cast<D2D1_ANTIALIAS_MODE>(antialiasMode));
+    pushed_.push_back(Pushed::Clip);
+  });
+}
+
+HRESULT Graphics2D::PopAxisAlignedClip() {
+  return runtime::invoke(this, [&] {
+    pass_context();
+    pop(Pushed::Clip);
+  });
+}
+
+HRESULT Graphics2D::SaveDrawingState(WinRT::__IDrawingStateBlockPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> WinRT::__IDrawingStateBlockPublicNonVirtuals* {
+    ComPtr<ID2D1DrawingStateBlock> block;
+    check(d2d_factory_->CreateDrawingStateBlock(static_cast<const D2D1_DRAWING_STATE_DESCRIPTION*>(nullptr),
+                                                nullptr, block.put()));
+    device_context_->SaveDrawingState(block.get());
+    return runtime::make<resources::DrawingStateBlock>(block.get()).detach();
+  });
+}
+
+HRESULT Graphics2D::RestoreDrawingState(WinRT::__IDrawingStateBlockPublicNonVirtuals* block) {
+  return runtime::invoke(this, [&] {
+    const auto found = runtime::implementation_of<resources::DrawingStateBlock>(block);
+    if (!block) RaiseFromHResult(E_POINTER, u"the drawing state block is missing");
+    if (!found) RaiseFromHResult(E_INVALIDARG, u"the block is not a DrawingStateBlock");
+    device_context_->RestoreDrawingState(found->block());
+  });
+}
+
+// ---- shapes and geometries -----------------------------------------------------------------
+
+HRESULT Graphics2D::DrawPolyline(ABI::Windows::Foundation::Collections::IVector<float>* xs,
+                                 ABI::Windows::Foundation::Collections::IVector<float>* ys,
+                                 ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>* color,
+                                 float strokeWidth) {
+  return runtime::invoke(this, [&] {
+    ID2D1DeviceContext* context = pass_context();
+    if (!xs || !ys) RaiseFromHResult(E_POINTER, u"the coordinate vectors are missing");
+    if (!color) RaiseFromHResult(E_POINTER, u"the colour is missing");
+    D2D1_POINT_2F previous{};
+    check(xs->GetAt(0, &previous.x));
+    check(ys->GetAt(0, &previous.y));
+    ABI::Windows::UI::Color value{};
+    check(color->get_Value(&value));
+    const ComPtr<ID2D1SolidColorBrush> brush = solid_brush(runtime::to_d2d(value));
+    // The first line runs from point 0 to itself; xs decides the count.
+    for (std::uint32_t i = 0;; ++i) {
+      std::uint32_t size = 0;
+      check(xs->get_Size(&size));
+      if (i >= size) break;
+      D2D1_POINT_2F next{};
+      check(xs->GetAt(i, &next.x));
+      check(ys->GetAt(i, &next.y));
+      context->DrawLine(previous, next, brush.get(), strokeWidth, nullptr);
+      previous = next;
+    }
+  });
+}
+
+HRESULT Graphics2D::DrawRectangle(__IGraphicBrushPublicNonVirtuals* brush, float x, float y, float width,
+                                  float height) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    const D2D1_RECT_F rect{x, y, x + width, y + height};
+    context->DrawRectangle(&rect, solid, 1.0f, nullptr);
+  });
+}
+
+HRESULT Graphics2D::DrawRectangleRect(__IGraphicBrushPublicNonVirtuals* brush, Rect rect) {
+  return DrawRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+HRESULT Graphics2D::DrawRectangleWithStyle(__IGraphicBrushPublicNonVirtuals* brush, float x, float y,
+                                           float width, float height,
+                                           __IStrokeStylePublicNonVirtuals* strokeStyle) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto& graphic_brush) {
+    const D2D1_RECT_F rect{x, y, x + width, y + height};
+    // The stroke width is the brush's Opacity value.
+    context->DrawRectangle(&rect, solid, graphic_brush.opacity(), style_of(strokeStyle));
+  });
+}
+
+HRESULT Graphics2D::FillRectangle(__IGraphicBrushPublicNonVirtuals* brush, float x, float y, float width,
+                                  float height) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    const D2D1_RECT_F rect{x, y, x + width, y + height};
+    context->FillRectangle(&rect, solid);
+  });
+}
+
+HRESULT Graphics2D::FillRectangleRect(__IGraphicBrushPublicNonVirtuals* brush, Rect rect) {
+  return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+HRESULT Graphics2D::FillEllipse(__IGraphicBrushPublicNonVirtuals* brush, float centerX, float centerY,
+                                float radiusX, float radiusY) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    const D2D1_ELLIPSE ellipse{{centerX, centerY}, radiusX, radiusY};
+    context->FillEllipse(&ellipse, solid);
+  });
+}
+
+void Graphics2D::draw_geometry(ID2D1Geometry* geometry, __IGraphicBrushPublicNonVirtuals* brush,
+                               float stroke_width, __IStrokeStylePublicNonVirtuals* stroke_style) {
+  ID2D1DeviceContext* context = pass_context();
+  ID2D1StrokeStyle* style = style_of(stroke_style);
+  const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(brush_of(brush).d2d_color());
+  context->DrawGeometry(geometry, solid.get(), stroke_width, style);
+}
+
+// The geometry members never consume their geometry: it draws the same again.
+HRESULT Graphics2D::DrawPathGeometry(__IPathGeometryPublicNonVirtuals* geometry,
+                                     __IGraphicBrushPublicNonVirtuals* brush) {
+  return DrawPathGeometryWithStyle(geometry, brush, 1.0f, nullptr);
+}
+
+HRESULT Graphics2D::DrawPathGeometryWithWidth(__IPathGeometryPublicNonVirtuals* geometry,
+                                              __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth) {
+  return DrawPathGeometryWithStyle(geometry, brush, strokeWidth, nullptr);
+}
+
+HRESULT Graphics2D::DrawPathGeometryWithStyle(__IPathGeometryPublicNonVirtuals* geometry,
+                                              __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth,
+                                              __IStrokeStylePublicNonVirtuals* strokeStyle) {
+  return runtime::invoke(this, [&] {
+    if (!brush) return;
+    draw_geometry(path_of(geometry), brush, strokeWidth, strokeStyle);
+  });
+}
+
+HRESULT Graphics2D::DrawGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
+                                      __IGraphicBrushPublicNonVirtuals* brush) {
+  return DrawGeometryGroupWithStyle(group, brush, 1.0f, nullptr);
+}
+
+HRESULT Graphics2D::DrawGeometryGroupWithWidth(__IGeometryGroupPublicNonVirtuals* group,
+                                               __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth) {
+  return DrawGeometryGroupWithStyle(group, brush, strokeWidth, nullptr);
+}
+
+HRESULT Graphics2D::DrawGeometryGroupWithStyle(__IGeometryGroupPublicNonVirtuals* group,
+                                               __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth,
+                                               __IStrokeStylePublicNonVirtuals* strokeStyle) {
+  return runtime::invoke(this, [&] {
+    if (!brush) return;
+    draw_geometry(group_of(group), brush, strokeWidth, strokeStyle);
+  });
+}
+
+HRESULT Graphics2D::FillGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
+                                      __IGraphicBrushPublicNonVirtuals* brush) {
+  return runtime::invoke(this, [&] {
+    if (!brush) return;
+    ID2D1DeviceContext* context = pass_context();
+    ID2D1Geometry* geometry = group_of(group);
+    const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(brush_of(brush).d2d_color());
+    context->FillGeometry(geometry, solid.get(), nullptr);
+  });
+}
+
+// ---- bitmaps and off-screen output ---------------------------------------------------------
+
+HRESULT Graphics2D::CreateBitmapFromWicBitmap(IInspectable*, WinRT::__IBitmapPublicNonVirtuals** result) {
+  return runtime::pending(this, result, u"Graphics2D.CreateBitmapFromWicBitmap", u"imaging bitmap sources");
+}
+
+HRESULT Graphics2D::DrawBitmap(WinRT::__IBitmapPublicNonVirtuals* bitmap, Rect destinationRect, float opacity,
+                               std::int32_t interpolationMode) {
+  return runtime::invoke(this, [&] {
+    ID2D1DeviceContext* context = pass_context();
+    const auto found = runtime::implementation_of<resources::Bitmap>(bitmap);
+    if (!bitmap) RaiseFromHResult(E_POINTER, u"the bitmap is missing");
+    if (!found) RaiseFromHResult(E_INVALIDARG, u"the bitmap is not a Bitmap");
+    // X, Y, Width and Height are taken as left, top, right and bottom.
+    const D2D1_RECT_F destination{destinationRect.X, destinationRect.Y, destinationRect.Width,
+                                  destinationRect.Height};
+    context->DrawBitmap(found->bitmap(), &destination, opacity,
+                        static_cast<D2D1_BITMAP_INTERPOLATION_MODE>(interpolationMode), nullptr);
+  });
+}
+
+HRESULT Graphics2D::CreateOffscreenTarget() {
+  return runtime::invoke(this, [&] {
+    if (in_pass_) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"the target cannot change during a drawing pass");
+    MULTI_QI query{&IWICImagingFactory2::iid, nullptr, S_OK};
+    check(
+        CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &query));
+    check(query.hr);
+    auto imaging_factory = ComPtr<IWICImagingFactory2>::attach(static_cast<IWICImagingFactory2*>(query.pItf));
+    const auto width = static_cast<UINT32>(static_cast<std::int32_t>(width_));
+    const auto height = static_cast<UINT32>(static_cast<std::int32_t>(height_));
+    const D2D1_BITMAP_PROPERTIES1 properties{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                             96.0f,
+                                             96.0f,
+                                             D2D1_BITMAP_OPTIONS_TARGET,
+                                             nullptr};
+    ComPtr<ID2D1Bitmap1> target;
+    check(device_context_->CreateBitmap(D2D1_SIZE_U{width, height}, nullptr, width * 4, &properties,
+                                        target.put()));
+    device_context_->SetTarget(target.get());
+    imaging_factory_ = imaging_factory;
+    offscreen_target_ = target;
+    offscreen_ = true;
+  });
+}
+
+// Every step is checked: a picture that did not reach the caller's stream is reported, and
+// the object stays off screen so that the picture can be saved again.
+HRESULT Graphics2D::SaveAsPng(ABI::Windows::Storage::Streams::IRandomAccessStream* stream) {
+  return runtime::invoke(this, [&] {
+    if (!stream) RaiseFromHResult(E_POINTER, u"the stream is missing");
+    if (!offscreen_target_)
+      RaiseFromHResult(E_ILLEGAL_METHOD_CALL,
+                       u"SaveAsPng needs CreateOffscreenTarget and a drawing pass first");
+    if (in_pass_) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"SaveAsPng cannot run during a drawing pass");
+    ComPtr<IStream> com_stream;
+    check(CreateStreamOverRandomAccessStream(stream, IStream::iid, com_stream.put_void()));
+    ComPtr<IWICBitmapEncoder> encoder;
+    check(imaging_factory_->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()));
+    check(encoder->Initialize(com_stream.get(), WICBitmapEncoderNoCache));
+    ComPtr<IWICBitmapFrameEncode> frame;
+    check(encoder->CreateNewFrame(frame.put(), nullptr));
+    check(frame->Initialize(nullptr));
+    ComPtr<IWICImageEncoder> image_encoder;
+    check(imaging_factory_->CreateImageEncoder(d2d_device_.get(), image_encoder.put()));
+    check(image_encoder->WriteFrame(offscreen_target_.get(), frame.get(), nullptr));
+    check(frame->Commit());
+    check(encoder->Commit());
+    check(com_stream->Commit(0));
+    offscreen_ = false;
+  });
+}
+
+// ---- resources ---------------------------------------------------------------------------
+
+HRESULT Graphics2D::CreateGeometryGroup(std::int32_t fillMode, std::uint32_t geometriesLength,
+                                        __IPathGeometryPublicNonVirtuals** geometries,
+                                        __IGeometryGroupPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IGeometryGroupPublicNonVirtuals* {
+    const auto items = runtime::Array<__IPathGeometryPublicNonVirtuals*>::wrap(geometriesLength, geometries);
+    std::vector<ID2D1Geometry*> list;
+    list.reserve(geometriesLength);
+    for (std::uint32_t i = 0; i < geometriesLength; ++i) list.push_back(path_of(items.at(i)));
+    ComPtr<ID2D1GeometryGroup> group;
+    check(d2d_factory_->CreateGeometryGroup(static_cast<D2D1_FILL_MODE>(fillMode), list.data(),
+                                            static_cast<UINT32>(list.size()), group.put()));
+    return runtime::make<resources::GeometryGroup>(group.get()).detach();
+  });
+}
+
+HRESULT Graphics2D::CreateGeometryGroupFromGroups(std::int32_t fillMode, std::uint32_t groupsLength,
+                                                  __IGeometryGroupPublicNonVirtuals** groups,
+                                                  __IGeometryGroupPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IGeometryGroupPublicNonVirtuals* {
+    const auto items = runtime::Array<__IGeometryGroupPublicNonVirtuals*>::wrap(groupsLength, groups);
+    std::vector<ID2D1Geometry*> list;
+    list.reserve(groupsLength);
+    for (std::uint32_t i = 0; i < groupsLength; ++i) list.push_back(group_of(items.at(i)));
+    ComPtr<ID2D1GeometryGroup> group;
+    check(d2d_factory_->CreateGeometryGroup(static_cast<D2D1_FILL_MODE>(fillMode), list.data(),
+                                            static_cast<UINT32>(list.size()), group.put()));
+    return runtime::make<resources::GeometryGroup>(group.get()).detach();
+  });
+}
+
+HRESULT Graphics2D::CreateStrokeStyle(std::int32_t startCap, std::int32_t endCap, std::int32_t dashCap,
+                                      std::int32_t lineJoin, std::int32_t dashStyle,
+                                      std::int32_t transformType, float miterLimit, float dashOffset,
+                                      std::uint32_t dashesLength, float* dashes,
+                                      __IStrokeStylePublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IStrokeStylePublicNonVirtuals* {
+    const D2D1_STROKE_STYLE_PROPERTIES1 properties{static_cast<D2D1_CAP_STYLE>(startCap),
+                                                   static_cast<D2D1_CAP_STYLE>(endCap),
+                                                   static_cast<D2D1_CAP_STYLE>(dashCap),
+                                                   static_cast<D2D1_LINE_JOIN>(lineJoin),
+                                                   miterLimit,
+                                                   static_cast<D2D1_DASH_STYLE>(dashStyle),
+                                                   dashOffset,
+                                                   static_cast<D2D1_STROKE_TRANSFORM_TYPE>(transformType)};
+    // A null array is no dash list.
+    const auto dash_list =
+        dashes ? runtime::Array<float>::wrap(dashesLength, dashes).clone() : runtime::Array<float>();
+    ComPtr<ID2D1StrokeStyle1> style;
+    check(d2d_factory_->CreateStrokeStyle(&properties, dash_list.data(), dash_list.size(), style.put()));
+    return runtime::make<resources::StrokeStyle>(style.get()).detach();
+  });
+}
+
+HRESULT Graphics2D::CreatePathGeometry(__IPathGeometryPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> __IPathGeometryPublicNonVirtuals* {
+    return runtime::make<resources::PathGeometry>(d2d_factory_.get()).detach();
+  });
+}
+
+// ---- text: waits for the text service --------------------------------------------------------
+
+HRESULT Graphics2D::DrawTextRect(HSTRING, WinRT::__ITextFormatPublicNonVirtuals*,
+                                 __IGraphicBrushPublicNonVirtuals*, Rect) {
+  return runtime::pending(this, u"Graphics2D.DrawTextRect", text_service);
+}
+
+HRESULT Graphics2D::DrawText(HSTRING, WinRT::__ITextFormatPublicNonVirtuals*,
+                             __IGraphicBrushPublicNonVirtuals*, float, float, float, float) {
+  return runtime::pending(this, u"Graphics2D.DrawText", text_service);
+}
+
+HRESULT Graphics2D::DrawTextLayout(WinRT::__ITextLayoutPublicNonVirtuals*, __IGraphicBrushPublicNonVirtuals*,
+                                   float, float, float, float) {
+  return runtime::pending(this, u"Graphics2D.DrawTextLayout", text_service);
+}
+
+HRESULT Graphics2D::DrawTextLayoutRect(WinRT::__ITextLayoutPublicNonVirtuals*,
+                                       __IGraphicBrushPublicNonVirtuals*, Rect) {
+  return runtime::pending(this, u"Graphics2D.DrawTextLayoutRect", text_service);
+}
+
+HRESULT Graphics2D::DrawTextLayout1(WinRT::__ITextLayout1PublicNonVirtuals*,
+                                    __IGraphicBrushPublicNonVirtuals*, Rect) {
+  return runtime::pending(this, u"Graphics2D.DrawTextLayout1", text_service);
+}
+
+HRESULT Graphics2D::DrawGlyphRun(float, float, WinRT::__IGlyphRunPublicNonVirtuals*,
+                                 __IGraphicBrushPublicNonVirtuals*, std::int32_t) {
+  return runtime::pending(this, u"Graphics2D.DrawGlyphRun", text_service);
+}
+
+// ---- factory -----------------------------------------------------------------------------------
+
+HRESULT Graphics2DFactory::CreateInstance1(std::int32_t width, std::int32_t height,
                                            __IGraphics2DPublicNonVirtuals** result) {
-  return runtime::pending_static(result, u"Graphics2D.CreateInstance1", u"device stack and 2D renderer");
+  return runtime::invoke_static(result, [&]() -> __IGraphics2DPublicNonVirtuals* {
+    return runtime::make<Graphics2D>(width, height).detach();
+  });
 }
 
 }  // namespace tessalind::drawing
