@@ -1,0 +1,283 @@
+#include "scenes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace gallery {
+
+namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+
+void fill_rect(const Canvas& c, const Brush& b, float x, float y, float w, float h) {
+  check(c->FillRectangle(b.get(), x, y, w, h), "FillRectangle");
+}
+void fill_ellipse(const Canvas& c, const Brush& b, float x, float y, float rx, float ry) {
+  check(c->FillEllipse(b.get(), x, y, rx, ry), "FillEllipse");
+}
+void stroke(const Canvas& c, const Path& p, const Brush& b, float width, const Style& s = {}) {
+  check(c->DrawPathGeometryWithStyle(p.get(), b.get(), width, s.get()), "DrawPathGeometryWithStyle");
+}
+void fill(const Canvas& c, const Group& g, const Brush& b) {
+  check(c->FillGeometryGroup(g.get(), b.get()), "FillGeometryGroup");
+}
+void fill(const Canvas& c, const Path& p, const Brush& b) { fill(c, c.group(0, {p}), b); }
+
+// A regular star of `points` tips around (cx, cy).
+Path star(const Canvas& c, float cx, float cy, float r, int points, int step) {
+  std::vector<Point> tips;
+  for (int i = 0; i < points; ++i) {
+    const float a = -pi / 2 + 2 * pi * static_cast<float>(i * step % points) / static_cast<float>(points);
+    tips.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return c.polygon(tips);
+}
+
+void fills_and_antialiasing(const Canvas& c) {
+  c.background();
+  fill_rect(c, Canvas::brush(220, 60, 60), 16, 16, 80, 60);
+  fill_rect(c, Canvas::brush(60, 120, 220, 160), 56, 46, 80, 60);
+  fill_ellipse(c, Canvas::brush(40, 170, 90), 200, 60, 44, 34);
+  fill_ellipse(c, Canvas::brush(250, 190, 30, 140), 240, 90, 40, 40);
+  // Slivers at quarter-pixel offsets: coverage turns into partial alpha at the edges.
+  const Brush ink = Canvas::brush(30, 30, 30);
+  for (int i = 0; i < 12; ++i)
+    fill_rect(c, ink, 16.0f + static_cast<float>(i) * 12.25f, 130, 0.25f + 0.25f * static_cast<float>(i % 4),
+              50);
+  fill(c, star(c, 260, 160, 34, 5, 2), Canvas::brush(150, 60, 200, 200));
+}
+
+void stroke_caps(const Canvas& c) {
+  c.background();
+  const Brush ink = Canvas::brush(40, 60, 120);
+  const Brush guide = Canvas::brush(230, 80, 80);
+  const Cap caps[] = {flat, square, round, triangle};
+  for (int i = 0; i < 4; ++i) {
+    const float y = 36.0f + 44.0f * static_cast<float>(i);
+    const Path line = c.polyline({{60, y}, {260, y}});
+    stroke(c, line, ink, 22.0f, c.style(caps[i], caps[i], flat, miter, solid));
+    stroke(c, line, guide, 1.0f);
+  }
+}
+
+void stroke_joins(const Canvas& c) {
+  c.background();
+  const Brush ink = Canvas::brush(30, 120, 90);
+  const Brush guide = Canvas::brush(230, 80, 80);
+  const Join joins[] = {miter, bevel, round_join, miter_or_bevel};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 14.0f + 78.0f * static_cast<float>(i);
+    const Path zigzag = c.polyline({{x, 170}, {x + 20, 40}, {x + 40, 150}, {x + 60, 60}});
+    stroke(c, zigzag, ink, 14.0f, c.style(flat, flat, flat, joins[i], solid, normal, 2.0f));
+    stroke(c, zigzag, guide, 1.0f);
+  }
+}
+
+void stroke_dashes(const Canvas& c) {
+  c.background();
+  const Brush ink = Canvas::brush(120, 50, 140);
+  const Dash dashes[] = {solid, dash, dot, dash_dot, dash_dot_dot, custom};
+  for (int i = 0; i < 6; ++i) {
+    const float y = 22.0f + 30.0f * static_cast<float>(i);
+    const Path line = c.polyline({{24, y}, {296, y}});
+    const Style style = dashes[i] == custom
+                            ? c.style(flat, flat, round, miter, custom, normal, 10, 0, {4, 1, 0.5f, 1})
+                            : c.style(flat, flat, round, miter, dashes[i]);
+    stroke(c, line, ink, 8.0f, style);
+  }
+}
+
+void hairline_stroke(const Canvas& c) {
+  c.background();
+  const Brush ink = Canvas::brush(20, 20, 20);
+  const Path square = c.polygon({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+  const Style normal_style = c.style(flat, flat, flat, miter, solid, normal);
+  const Style hair = c.style(flat, flat, flat, miter, solid, hairline);
+  // The same 2-unit stroke under a 3× scale: normal grows with it, hairline stays one pixel.
+  c.set_transform(Canvas::matrix(3, 0, 0, 3, 20, 40));
+  stroke(c, square, ink, 2.0f, normal_style);
+  c.set_transform(Canvas::matrix(3, 0, 0, 3, 180, 40));
+  stroke(c, square, ink, 2.0f, hair);
+  c.set_transform({});
+}
+
+void paths_curves_arcs(const Canvas& c) {
+  c.background();
+  const Path wave = c.path([](Sink& s) {
+    check(s.BeginFigure(Point{16, 60}, 1), "BeginFigure");
+    const WinRT::BezierSegment curves[] = {{{56, 0}, {96, 120}, {136, 60}},
+                                           {{176, 0}, {216, 120}, {256, 60}}};
+    check(s.AddBeziers(2, const_cast<WinRT::BezierSegment*>(curves), 2), "AddBeziers");
+    check(s.AddQuadraticBezier({{286, 20}, {304, 60}}), "AddQuadraticBezier");
+    check(s.EndFigure(0), "EndFigure");
+  });
+  stroke(c, wave, Canvas::brush(200, 70, 40), 4.0f, c.style(round, round, flat, round_join, solid));
+  // The four arcs between two points: small and large, each way round.
+  const Brush colours[] = {Canvas::brush(40, 120, 200), Canvas::brush(40, 170, 90),
+                           Canvas::brush(220, 150, 30), Canvas::brush(170, 60, 170)};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 20.0f + 76.0f * static_cast<float>(i);
+    const Path arc = c.path([&](Sink& s) {
+      check(s.BeginFigure(Point{x, 150}, 0), "BeginFigure");
+      check(s.AddArc(Point{x + 44, 150}, Size{28, 28}, 0.0f, i % 2, i / 2), "AddArc");
+      check(s.EndFigure(1), "EndFigure");
+    });
+    fill(c, arc, colours[i]);
+    stroke(c, arc, Canvas::brush(30, 30, 30), 1.5f);
+  }
+}
+
+void combined_geometries(const Canvas& c) {
+  c.background();
+  const Brush fill_brush = Canvas::brush(60, 110, 200);
+  const Brush outline = Canvas::brush(200, 200, 210);
+  for (int mode = 0; mode < 4; ++mode) {
+    const float x = 16.0f + 76.0f * static_cast<float>(mode);
+    const Path a = c.circle(x + 24, 70, 24);
+    const Path b = c.polygon({{x + 24, 50}, {x + 64, 50}, {x + 64, 100}, {x + 24, 100}});
+    const Path combined = c.path(
+        [&](Sink& sink) { check(a->CombineWithGeometry(b.get(), mode, &sink), "CombineWithGeometry"); });
+    stroke(c, a, outline, 1.0f);
+    stroke(c, b, outline, 1.0f);
+    fill(c, combined, fill_brush);
+    stroke(c, combined, Canvas::brush(20, 30, 60), 1.5f);
+  }
+}
+
+void geometry_groups(const Canvas& c) {
+  c.background();
+  const Brush brush = Canvas::brush(200, 60, 90);
+  for (int fill_mode = 0; fill_mode < 2; ++fill_mode) {
+    const float x = 10.0f + 155.0f * static_cast<float>(fill_mode);
+    const Group group =
+        c.group(fill_mode, {star(c, x + 75, 100, 70, 5, 2),
+                            c.polygon({{x + 20, 30}, {x + 130, 30}, {x + 130, 60}, {x + 20, 60}})});
+    fill(c, group, brush);
+    check(c->DrawGeometryGroupWithWidth(group.get(), Canvas::brush(40, 20, 30).get(), 1.5f),
+          "DrawGeometryGroupWithWidth");
+  }
+}
+
+void layers_and_masks(const Canvas& c) {
+  c.background();
+  const Brush stripe = Canvas::brush(40, 90, 180);
+  const Brush other = Canvas::brush(230, 130, 30);
+  const auto stripes = [&](float x) {
+    for (int i = 0; i < 10; ++i)
+      fill_rect(c, i % 2 ? stripe : other, x + 10.0f * static_cast<float>(i), 30, 10, 140);
+  };
+  const auto layer = [&](float opacity, IInspectable* mask, const Brush& opacity_brush) {
+    ComPtr<IActivationFactory> factory;
+    const tessalind::HString name(WinRT::RuntimeClass_LayerParameters);
+    check(DllGetActivationFactory(name.get(), factory.put()), "DllGetActivationFactory");
+    ComPtr<IInspectable> instance;
+    check(factory->ActivateInstance(instance.put()), "LayerParameters");
+    const auto parameters = instance.as<WinRT::__ILayerParametersPublicNonVirtuals>();
+    check(parameters->put_ContentBounds(Rect{0, 0, 320, 200}), "put_ContentBounds");
+    check(parameters->put_Opacity(opacity), "put_Opacity");
+    check(parameters->put_GeometricMask(mask), "put_GeometricMask");
+    check(parameters->put_OpacityBrush(opacity_brush.get()), "put_OpacityBrush");
+    check(c->PushLayer(parameters.get()), "PushLayer");
+  };
+  // A circle mask, an opacity of 0.4, and an opacity brush of alpha 96.
+  const Path mask = c.circle(60, 100, 50);
+  layer(1.0f, mask.get(), {});
+  stripes(10);
+  check(c->PopLayer(), "PopLayer");
+  layer(0.4f, nullptr, {});
+  stripes(115);
+  check(c->PopLayer(), "PopLayer");
+  layer(1.0f, nullptr, Canvas::brush(0, 0, 0, 96));
+  stripes(215);
+  check(c->PopLayer(), "PopLayer");
+}
+
+void clips(const Canvas& c) {
+  c.background();
+  check(c->PushAxisAlignedClip(Rect{20, 20, 200, 160}, 1), "PushAxisAlignedClip");
+  fill_ellipse(c, Canvas::brush(60, 150, 90), 120, 100, 120, 120);
+  check(c->PushAxisAlignedClip(Rect{100.5f, 60.5f, 200, 80}, 0), "PushAxisAlignedClip");
+  fill_rect(c, Canvas::brush(200, 60, 60), 0, 0, 320, 200);
+  check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
+  check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
+  fill_rect(c, Canvas::brush(40, 40, 40), 250, 20, 50, 160);
+}
+
+void transforms(const Canvas& c) {
+  c.background();
+  // An arrow pointing right, away from the origin.
+  const Path arrow = c.polygon({{12, -6}, {44, -6}, {44, -14}, {66, 0}, {44, 14}, {44, 6}, {12, 6}});
+  const Brush colours[] = {Canvas::brush(60, 110, 200), Canvas::brush(200, 80, 60),
+                           Canvas::brush(60, 160, 90), Canvas::brush(170, 80, 170)};
+  // Turned about one centre (each a product of two matrices), then scaled, then skewed.
+  for (int i = 0; i < 6; ++i) {
+    Matrix placed;
+    check(c->Multiply(Canvas::rotation(60.0f * static_cast<float>(i), 0, 0).get(),
+                      Canvas::translation(80, 100).get(), placed.put()),
+          "Multiply");
+    c.set_transform(placed);
+    fill(c, arrow, colours[i % 4]);
+  }
+  c.set_transform(Canvas::matrix(1.5f, 0, 0, 2, 170, 50));
+  fill(c, arrow, colours[2]);
+  c.set_transform(Canvas::matrix(1, 0, 0.8f, 1, 160, 150));
+  fill(c, arrow, colours[3]);
+  c.set_transform({});
+}
+
+void dpi(const Canvas& c) {
+  c.background();
+  const auto motif = [&](float x) {
+    fill_rect(c, Canvas::brush(60, 110, 200), x, 10, 40, 30);
+    fill_ellipse(c, Canvas::brush(220, 90, 60), x + 40, 50, 18, 18);
+  };
+  // The same drawing at 96 and at 192 DPI: twice as large in pixels on both axes.
+  check(c->SetDpi(96.0f), "SetDpi");
+  motif(10);
+  check(c->SetDpi(192.0f), "SetDpi");
+  motif(60);
+  check(c->SetDpi(96.0f), "SetDpi");
+}
+
+void saved_state(const Canvas& c) {
+  c.background();
+  const Brush before = Canvas::brush(60, 110, 200);
+  const Brush during = Canvas::brush(220, 90, 60, 200);
+  c.set_transform(Canvas::translation(40, 40));
+  ComPtr<WinRT::__IDrawingStateBlockPublicNonVirtuals> block;
+  check(c->SaveDrawingState(block.put()), "SaveDrawingState");
+  fill_rect(c, before, 0, 0, 60, 60);
+  c.set_transform(Canvas::rotation(30, 150, 60));
+  fill_rect(c, during, 110, 20, 80, 80);
+  // Restored: the first translation is back, so this lands beside the first square.
+  check(c->RestoreDrawingState(block.get()), "RestoreDrawingState");
+  fill_rect(c, before, 0, 80, 60, 60);
+}
+
+const Scene all_scenes[] = {
+    {"fills-and-antialiasing",
+     "Fills and antialiasing: rectangles, ellipses, translucency, sub-pixel slivers", 320, 200,
+     fills_and_antialiasing},
+    {"stroke-caps", "Stroke caps: flat, square, round, triangle (red: the path)", 320, 200, stroke_caps},
+    {"stroke-joins", "Line joins: miter, bevel, round, miter-or-bevel (miter limit 2)", 320, 200,
+     stroke_joins},
+    {"stroke-dashes", "Dash styles: solid, dash, dot, dash-dot, dash-dot-dot, custom; round dash caps", 320,
+     200, stroke_dashes},
+    {"stroke-hairline", "The same stroke under a 3x scale: normal, then hairline", 320, 200, hairline_stroke},
+    {"paths-curves-arcs", "Paths: cubic and quadratic Beziers; the four arcs between two points", 320, 200,
+     paths_curves_arcs},
+    {"combined-geometries", "Combined geometries: union, intersect, xor, exclude", 320, 160,
+     combined_geometries},
+    {"geometry-groups", "Geometry groups: alternate, then winding fill", 320, 200, geometry_groups},
+    {"layers-and-masks", "Layers: a circle mask, opacity 0.4, an opacity brush", 320, 200, layers_and_masks},
+    {"clips", "Axis-aligned clips, nested: aliased, then antialiased", 320, 200, clips},
+    {"transforms", "Transforms: rotations by Multiply, a scale, a skew", 320, 200, transforms},
+    {"dpi", "The same drawing at 96 and 192 DPI", 320, 200, dpi},
+    {"saved-state", "Saved and restored drawing state", 320, 200, saved_state},
+};
+
+}  // namespace
+
+std::span<const Scene> scenes() { return all_scenes; }
+
+}  // namespace gallery
