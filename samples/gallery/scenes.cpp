@@ -194,13 +194,22 @@ void layers_and_masks(const Canvas& c) {
 
 void clips(const Canvas& c) {
   c.background();
-  check(c->PushAxisAlignedClip(Rect{20, 20, 200, 160}, 1), "PushAxisAlignedClip");
-  fill_ellipse(c, Canvas::brush(60, 150, 90), 120, 100, 120, 120);
-  check(c->PushAxisAlignedClip(Rect{100.5f, 60.5f, 200, 80}, 0), "PushAxisAlignedClip");
-  fill_rect(c, Canvas::brush(200, 60, 60), 0, 0, 320, 200);
+  const Brush stripe = Canvas::brush(60, 150, 90);
+  const Brush other = Canvas::brush(200, 60, 60);
+  const Brush frame = Canvas::brush(30, 30, 30);
+  const auto stripes = [&](const Brush& brush) {
+    for (int i = 0; i < 16; ++i) fill_rect(c, brush, 20.0f * static_cast<float>(i), 0, 10, 200);
+  };
+  // The outer clip is aliased, the nested one (at half-pixel edges) antialiased; what the
+  // outer clip leaves of the nested one is the overlap of the two.
+  check(c->PushAxisAlignedClip(Rect{20, 20, 180, 160}, 1), "PushAxisAlignedClip");
+  stripes(stripe);
+  check(c->PushAxisAlignedClip(Rect{120.5f, 60.5f, 160, 60}, 0), "PushAxisAlignedClip");
+  stripes(other);
   check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
   check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
-  fill_rect(c, Canvas::brush(40, 40, 40), 250, 20, 50, 160);
+  check(c->DrawRectangle(frame.get(), 19.5f, 19.5f, 181, 161), "DrawRectangle");
+  check(c->DrawRectangle(frame.get(), 120.5f, 60.5f, 160, 60), "DrawRectangle");
 }
 
 void transforms(const Canvas& c) {
@@ -270,7 +279,7 @@ const Scene all_scenes[] = {
      combined_geometries},
     {"geometry-groups", "Geometry groups: alternate, then winding fill", 320, 200, geometry_groups},
     {"layers-and-masks", "Layers: a circle mask, opacity 0.4, an opacity brush", 320, 200, layers_and_masks},
-    {"clips", "Axis-aligned clips, nested: aliased, then antialiased", 320, 200, clips},
+    {"clips", "Axis-aligned clips, nested (frames: the clip rectangles)", 320, 200, clips},
     {"transforms", "Transforms: rotations by Multiply, a scale, a skew", 320, 200, transforms},
     {"dpi", "The same drawing at 96 and 192 DPI", 320, 200, dpi},
     {"saved-state", "Saved and restored drawing state", 320, 200, saved_state},
