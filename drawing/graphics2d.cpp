@@ -1,5 +1,7 @@
 #include "drawing/graphics2d.h"
 
+#include <limits>
+
 #include "resources/bitmap.h"
 #include "resources/drawing_state_block.h"
 #include "resources/geometry_group.h"
@@ -26,6 +28,13 @@ constexpr std::u16string_view text_service = u"text service";
 constexpr D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
 // A device reported lost on every attempt ends BeginDraw after this many re-creations.
 constexpr int device_restarts = 3;
+
+// A stored side back in pixels, truncated; a side past the int32 range (the float of
+// 2^31 - 1 is 2^31) stays the largest int32 instead of overflowing.
+std::int32_t pixels_of(float side) {
+  constexpr float past_int32 = 2147483648.0f;
+  return side >= past_int32 ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(side);
+}
 
 const resources::GraphicBrush& brush_of(__IGraphicBrushPublicNonVirtuals* brush) {
   const auto found = runtime::implementation_of<resources::GraphicBrush>(brush);
@@ -80,8 +89,7 @@ Graphics2D::Graphics2D(std::int32_t width, std::int32_t height)
   ComPtr<ISurfaceImageSourceFactory> factory;
   const HString class_name = runtime::make_hstring(surface_image_source_class);
   check(RoGetActivationFactory(class_name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()));
-  check(factory->CreateInstanceWithDimensions(static_cast<std::int32_t>(width_),
-                                              static_cast<std::int32_t>(height_), nullptr, nullptr,
+  check(factory->CreateInstanceWithDimensions(pixels_of(width_), pixels_of(height_), nullptr, nullptr,
                                               surface_image_source_.put()));
   surface_native_ = surface_image_source_.as<ISurfaceImageSourceNative>();
   if (!surface_native_) RaiseFromHResult(E_NOINTERFACE, u"the surface image source has no native interface");
@@ -226,7 +234,7 @@ void Graphics2D::borrow_surface(const RECT& update, POINT* offset) {
 }
 
 void Graphics2D::begin_pass() {
-  const RECT update{0, 0, static_cast<std::int32_t>(width_), static_cast<std::int32_t>(height_)};
+  const RECT update{0, 0, pixels_of(width_), pixels_of(height_)};
   POINT offset{0, 0};
   if (offscreen_) {
     // Every off-screen pass draws into the off-screen target, not only the first.
@@ -535,8 +543,8 @@ HRESULT Graphics2D::CreateOffscreenTarget() {
         CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &query));
     check(query.hr);
     auto imaging_factory = ComPtr<IWICImagingFactory2>::attach(static_cast<IWICImagingFactory2*>(query.pItf));
-    const auto width = static_cast<UINT32>(static_cast<std::int32_t>(width_));
-    const auto height = static_cast<UINT32>(static_cast<std::int32_t>(height_));
+    const auto width = static_cast<UINT32>(pixels_of(width_));
+    const auto height = static_cast<UINT32>(pixels_of(height_));
     const D2D1_BITMAP_PROPERTIES1 properties{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
                                              96.0f,
                                              96.0f,

@@ -32,12 +32,32 @@ TEST_F(Graphics2DTest, DefaultActivationIsRefused) {
   EXPECT_FALSE(instance);
 }
 
-TEST_F(Graphics2DTest, ASurfaceSizeThePlatformRefusesFailsTheConstructor) {
+struct RefusedSize {
+  const char* name;
+  std::int32_t width, height;
+  HRESULT expected;
+};
+
+const RefusedSize refused_sizes[] = {
+    {"ZeroWidth", 0, 10, E_INVALIDARG},
+    {"NegativeHeight", 10, -1, E_INVALIDARG},
+    // 2^24 + 1 is stored as 2^24, still past the largest surface.
+    {"PastTwoToTheTwentyFour", 16777217, 1, E_OUTOFMEMORY},
+    {"LargestInt32", 2147483647, 1, E_OUTOFMEMORY},
+};
+
+class Graphics2DRefusedSize : public ComponentTest, public ::testing::WithParamInterface<RefusedSize> {};
+
+TEST_P(Graphics2DRefusedSize, FailsTheConstructorWithTheSurfacesResult) {
   const auto factory = factory_interface<WinRT::__IGraphics2DFactory>(WinRT::RuntimeClass_Graphics2D);
   ComPtr<__IGraphics2DPublicNonVirtuals> graphics;
-  EXPECT_EQ(factory->CreateInstance1(0, 10, graphics.put()), E_INVALIDARG);
+  EXPECT_EQ(factory->CreateInstance1(GetParam().width, GetParam().height, graphics.put()),
+            GetParam().expected);
   EXPECT_FALSE(graphics);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Graphics2DRefusedSize, ::testing::ValuesIn(refused_sizes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Graphics2DTest, APassClearsTheWholeAreaToTransparentAndClipsToIt) {
   const auto graphics = make_graphics(30, 20);
