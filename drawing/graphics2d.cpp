@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "imaging/bitmap_source.h"
 #include "resources/bitmap.h"
 #include "resources/drawing_state_block.h"
 #include "resources/geometry_group.h"
@@ -516,8 +517,15 @@ HRESULT Graphics2D::FillGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
 
 // ---- bitmaps and off-screen output ---------------------------------------------------------
 
-HRESULT Graphics2D::CreateBitmapFromWicBitmap(IInspectable*, WinRT::__IBitmapPublicNonVirtuals** result) {
-  return runtime::pending(this, result, u"Graphics2D.CreateBitmapFromWicBitmap", u"imaging bitmap sources");
+HRESULT Graphics2D::CreateBitmapFromWicBitmap(IInspectable* source,
+                                              WinRT::__IBitmapPublicNonVirtuals** result) {
+  return runtime::invoke(this, result, [&]() -> WinRT::__IBitmapPublicNonVirtuals* {
+    const ComPtr<IWICBitmapSource> pixels = imaging::bitmap_source_of(source);
+    ComPtr<ID2D1Bitmap> bitmap;
+    check(device_context_->CreateBitmapFromWicBitmap(
+        pixels.get(), static_cast<const D2D1_BITMAP_PROPERTIES*>(nullptr), bitmap.put()));
+    return runtime::make<resources::Bitmap>(bitmap.get()).detach();
+  });
 }
 
 HRESULT Graphics2D::DrawBitmap(WinRT::__IBitmapPublicNonVirtuals* bitmap, Rect destinationRect, float opacity,

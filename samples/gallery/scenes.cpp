@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace gallery {
@@ -212,6 +213,43 @@ void clips(const Canvas& c) {
   check(c->DrawRectangle(frame.get(), 120.5f, 60.5f, 160, 60), "DrawRectangle");
 }
 
+// The shipped tile, decoded through ImageFactory into a premultiplied bitmap source.
+ComPtr<IInspectable> decoded_tile() {
+  const std::u16string name = std::filesystem::path(GALLERY_TILE).u16string();
+  ComPtr<ABI::Windows::Storage::Streams::IRandomAccessStream> stream;
+  check(CreateRandomAccessStreamOnFile(
+            name.c_str(), 0, ABI::Windows::Storage::Streams::IRandomAccessStream::iid, stream.put_void()),
+        "CreateRandomAccessStreamOnFile");
+  ComPtr<IActivationFactory> factory;
+  const tessalind::HString class_id(WinRT::RuntimeClass_ImageFactory);
+  check(DllGetActivationFactory(class_id.get(), factory.put()), "DllGetActivationFactory");
+  ComPtr<IInspectable> instance;
+  check(factory->ActivateInstance(instance.put()), "ImageFactory");
+  const auto images = instance.as<WinRT::__IImageFactoryPublicNonVirtuals>();
+  ComPtr<WinRT::__IBitmapDecoderPublicNonVirtuals> decoder;
+  check(images->CreateDecoderFromStream(stream.get(), 0, decoder.put()), "CreateDecoderFromStream");
+  ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> frame;
+  check(decoder->GetFrame(0, frame.put()), "GetFrame");
+  ComPtr<WinRT::__IFormatConverterPublicNonVirtuals> converter;
+  check(images->CreateFormatConverter(converter.put()), "CreateFormatConverter");
+  constexpr GUID pbgra32 = {0x6FDDC324, 0x4E03, 0x4BFE, {0xB1, 0x85, 0x3D, 0x77, 0x76, 0x8D, 0xC9, 0x10}};
+  check(converter->Initialize(frame.get(), pbgra32, 0, nullptr, 0.0, 0), "FormatConverter.Initialize");
+  return converter.as<IInspectable>();
+}
+
+void bitmaps(const Canvas& c) {
+  c.background();
+  const ComPtr<IInspectable> tile = decoded_tile();
+  ComPtr<WinRT::__IBitmapPublicNonVirtuals> bitmap;
+  check(c->CreateBitmapFromWicBitmap(tile.get(), bitmap.put()), "CreateBitmapFromWicBitmap");
+  // The 16 × 16 tile as it is, then scaled 8× with nearest-neighbour and with linear
+  // sampling; the rectangle's values are left, top, right, bottom.
+  check(c->DrawBitmap(bitmap.get(), Rect{8, 8, 24, 24}, 1.0f, 0), "DrawBitmap");
+  check(c->DrawBitmap(bitmap.get(), Rect{30, 40, 158, 168}, 1.0f, 0), "DrawBitmap");
+  check(c->DrawBitmap(bitmap.get(), Rect{170, 40, 298, 168}, 1.0f, 1), "DrawBitmap");
+  check(c->DrawBitmap(bitmap.get(), Rect{260, 8, 292, 40}, 0.5f, 1), "DrawBitmap");
+}
+
 void transforms(const Canvas& c) {
   c.background();
   // An arrow pointing right, away from the origin.
@@ -280,6 +318,9 @@ const Scene all_scenes[] = {
     {"geometry-groups", "Geometry groups: alternate, then winding fill", 320, 200, geometry_groups},
     {"layers-and-masks", "Layers: a circle mask, opacity 0.4, an opacity brush", 320, 200, layers_and_masks},
     {"clips", "Axis-aligned clips, nested (frames: the clip rectangles)", 320, 200, clips},
+    {"bitmaps",
+     "A decoded 16x16 image as it is, scaled 8x nearest-neighbour, scaled 8x linear, at half opacity", 320,
+     200, bitmaps},
     {"transforms", "Transforms: rotations by Multiply, a scale, a skew", 320, 200, transforms},
     {"dpi", "The same drawing at 96 and 192 DPI", 320, 200, dpi},
     {"saved-state", "Saved and restored drawing state", 320, 200, saved_state},
