@@ -25,7 +25,8 @@ using runtime::RaiseFromHResult;
 
 constexpr std::u16string_view surface_image_source_class =
     u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource";
-constexpr std::u16string_view text_service = u"text service";
+// The renderer draws no glyphs yet: its text members are not joined to the text service.
+constexpr std::u16string_view text_service = u"glyph drawing of the 2D renderer";
 constexpr D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
 // A device reported lost on every attempt ends BeginDraw after this many re-creations.
 constexpr int device_restarts = 3;

@@ -306,7 +306,7 @@ TEST_F(Graphics2DTest, AfterCloseEveryMemberFailsClosedAndASecondCloseSucceeds) 
   EXPECT_EQ(closable->Close(), S_OK);
 }
 
-TEST_F(Graphics2DTest, TextMembersWaitForTheTextServiceAndSaySo) {
+TEST_F(Graphics2DTest, TextMembersWaitForGlyphDrawingAndSaySo) {
   const auto graphics = make_graphics(16, 16);
   const auto brush = make_brush(red);
   take_recorded_error();

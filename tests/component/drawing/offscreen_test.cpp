@@ -1,5 +1,4 @@
-// Off-screen passes saved with SaveAsPng into the caller's stream, read back as PNG files.
-#include <png.h>
+// Off-screen passes saved with SaveAsPng into the caller's stream, decoded again through ImageFactory.
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,15 +49,40 @@ class OffscreenTest : public ComponentTest {
   std::filesystem::path folder_;
 };
 
-// A PNG file's pixels as straight-alpha BGRA (what Picture reads), or an empty picture.
+// A PNG file decoded again through ImageFactory, as straight-alpha BGRA (what Picture
+// reads), or an empty picture when any step fails.
 Picture read_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return Picture(0, 0, {});
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return Picture(0, 0, {});
-  return Picture(image.width, image.height, std::move(pixels));
+  const std::u16string name = path.u16string();
+  ComPtr<IRandomAccessStream> stream;
+  if (FAILED(CreateRandomAccessStreamOnFile(name.c_str(), TESSALIND_FILE_ACCESS_READ,
+                                            IRandomAccessStream::iid, stream.put_void())))
+    return Picture(0, 0, {});
+  const auto images = activate<WinRT::__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
+  ComPtr<WinRT::__IBitmapDecoderPublicNonVirtuals> decoder;
+  ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> frame;
+  ComPtr<WinRT::__IFormatConverterPublicNonVirtuals> converter;
+  ComPtr<WinRT::__IWicBitmapPublicNonVirtuals> bitmap;
+  constexpr GUID bgra32 = guid_from_text("6FDDC324-4E03-4BFE-B185-3D77768DC90F");
+  if (FAILED(images->CreateDecoderFromStream(stream.get(), 0, decoder.put())) ||
+      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(images->CreateFormatConverter(converter.put())) ||
+      FAILED(converter->Initialize(frame.get(), bgra32, 0, nullptr, 0.0, 0)) ||
+      FAILED(images->CreateBitmapFromSource(converter.get(), 2, bitmap.put())))
+    return Picture(0, 0, {});
+  ABI::Windows::Foundation::Size size{};
+  bitmap->GetSize(&size);
+  const auto width = static_cast<std::uint32_t>(size.Width), height = static_cast<std::uint32_t>(size.Height);
+  ComPtr<WinRT::__IBitmapLockPublicNonVirtuals> lock;
+  std::uint32_t stride = 0;
+  std::int32_t bytes = 0;
+  WinRT::PixelDataAddress address{};
+  if (FAILED(bitmap->Lock(Rect{0, 0, size.Width, size.Height}, 1, lock.put())) ||
+      FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &address)))
+    return Picture(0, 0, {});
+  std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+  const auto* rows = reinterpret_cast<const std::uint8_t*>(address.Address);
+  for (std::uint32_t y = 0; y < height; ++y)
+    std::memcpy(&pixels[std::size_t{y} * width * 4], rows + std::size_t{y} * stride, std::size_t{width} * 4);
+  return Picture(width, height, std::move(pixels));
 }
 
 TEST_F(OffscreenTest, SaveAsPngWritesThePassAtFullSizeWithStraightAlpha) {
