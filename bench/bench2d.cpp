@@ -241,22 +241,35 @@ std::vector<Case> suite() {
   return cases;
 }
 
+// Clear of a whole 2048 x 2048 target with fill_solid beside memset of the same bytes,
+// the two taking turns so that both see the same machine.
 void solid_fill_line() {
   constexpr int kSide = 2048;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
   const PixelBuffer buffer{reinterpret_cast<std::uint8_t*>(pixels.data()), kSide, kSide, kSide * 4};
   const double bytes = 4.0 * kSide * kSide;
-  std::uint32_t colour = pack_premultiplied(10, 20, 30, 255);
-  const double fill_ms = median_ms([&] { fill_solid(buffer, {0, 0, kSide, kSide}, colour++); }, [] {});
-  int value = 1;
-  const double memset_ms = median_ms([&] { std::memset(pixels.data(), value++, bytes); }, [] {});
-  std::printf("solid fill %dx%d: %.2f GB/s memset: %.2f GB/s\n", kSide, kSide, bytes / fill_ms / 1e6,
-              bytes / memset_ms / 1e6);
+  std::vector<double> fill_times, memset_times;
+  auto time = [](auto&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int round = 0; round < 9; ++round) {
+    const std::uint32_t colour = pack_premultiplied(10, 20, static_cast<std::uint8_t>(30 + round), 255);
+    fill_times.push_back(time([&] { fill_solid(buffer, {0, 0, kSide, kSide}, colour); }));
+    memset_times.push_back(time([&] { std::memset(pixels.data(), round, static_cast<std::size_t>(bytes)); }));
+  }
+  std::sort(fill_times.begin(), fill_times.end());
+  std::sort(memset_times.begin(), memset_times.end());
+  std::printf("solid fill %dx%d: %.2f GB/s memset: %.2f GB/s\n", kSide, kSide, bytes / fill_times[4] / 1e6,
+              bytes / memset_times[4] / 1e6);
 }
 
 }  // namespace
 
-int main() {
+// An argument keeps only the cases whose name contains it (for working on one shape).
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
   std::vector<std::uint32_t> ours(kTarget * kTarget), theirs(kTarget * kTarget);
   const PixelBuffer target{reinterpret_cast<std::uint8_t*>(ours.data()), kTarget, kTarget, kTarget * 4};
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -268,6 +281,7 @@ int main() {
   int count = 0;
   std::uint32_t seed = 1;
   for (const Case& c : suite()) {
+    if (c.name.find(only) == std::string::npos) continue;
     for (int size : {8, 32, 128, 256}) {
       const std::vector<Item> items = make_items(c, size, seed++);
       const double ours_ms = median_ms([&] { draw_ours(c, items, size, target); },
@@ -296,7 +310,8 @@ int main() {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   solid_fill_line();
-  std::printf("geomean speedup over cairo: %.2f, worst case: %.2f, worst image difference: %.3f\n",
-              std::exp(log_sum / count), worst_speedup, worst_difference);
+  if (count > 0)
+    std::printf("geomean speedup over cairo: %.2f, worst case: %.2f, worst image difference: %.3f\n",
+                std::exp(log_sum / count), worst_speedup, worst_difference);
   return 0;
 }

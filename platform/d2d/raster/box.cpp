@@ -13,14 +13,27 @@ double overlap(double a, double b, int x) {
   return std::max(0.0, std::min(b, x + 1.0) - std::max(a, static_cast<double>(x)));
 }
 
-Rect snapped_to_centres(const Rect& r) {
-  auto snap = [](float v) { return std::ceil(v - 0.5f); };
-  return {snap(r.left), snap(r.top), snap(r.right), snap(r.bottom)};
+// floor(v) within [low, high]; NaN counts as low. No library call: this runs per band.
+int floor_in(double v, int low, int high) {
+  if (!(v > low)) return low;
+  if (!(v < high)) return high;
+  const int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
 }
 
-// Pixel boxes can be as large as floats; rows and columns outside the clip never count.
-int floor_in(double v, int low, int high) {
-  return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(low), static_cast<double>(high)));
+int ceil_in(double v, int low, int high) {
+  const int f = floor_in(v, low, high);
+  return f < high && f < v ? f + 1 : f;
+}
+
+Rect snapped_to_centres(const Rect& r) {
+  auto snap = [](float v) {
+    const double s = v - 0.5;
+    if (!(std::fabs(s) < 1e9)) return static_cast<float>(s);
+    const auto i = static_cast<long long>(s);
+    return static_cast<float>(i < s ? i + 1 : i);
+  };
+  return {snap(r.left), snap(r.top), snap(r.right), snap(r.bottom)};
 }
 
 void sort_small(int* values, int count) {
@@ -72,9 +85,9 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   if (has_inner) inner = antialias ? *inner_rect : snapped_to_centres(*inner_rect);
   if (!(outer.right > outer.left) || !(outer.bottom > outer.top)) return;
   const int top = floor_in(outer.top, clip.top, clip.bottom);
-  const int bottom = std::min(clip.bottom, floor_in(std::ceil(outer.bottom), clip.top, clip.bottom));
+  const int bottom = ceil_in(outer.bottom, clip.top, clip.bottom);
   const int left = floor_in(outer.left, clip.left, clip.right);
-  const int right = std::min(clip.right, floor_in(std::ceil(outer.right), clip.left, clip.right));
+  const int right = ceil_in(outer.right, clip.left, clip.right);
   // Rows between these have the same covers, and so the same runs.
   int row_cuts[10];
   int row_count = 0;
@@ -120,7 +133,7 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
       if (x1 <= x0) continue;
       double c = overlap(outer.left, outer.right, x0) * outer_cover;
       if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
-      const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+      const auto alpha = static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255 + 0.5);
       if (alpha == 0) continue;
       if (run_count > 0 && runs[run_count - 1].coverage == alpha &&
           runs[run_count - 1].x + runs[run_count - 1].count == x0)

@@ -138,6 +138,25 @@ void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color, const st
   for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
 }
 
+// Runs of fewer than four pixels (the sides of thin strokes and the edges of shapes): two
+// pixels, then one, through the 16-bit lanes, not one channel pair at a time.
+inline void color_run_narrow(std::uint32_t* dst, int count, std::uint32_t source) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+  }
+  if (i < count) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  }
+}
+
 // Chosen once, by what the processor has.
 struct ColorKernels {
   void (*run)(std::uint32_t*, int, std::uint32_t);
@@ -208,18 +227,17 @@ void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::ui
   const std::uint32_t source = coverage == 255 ? color : scale_pixel(color, coverage);
   if (source >> 24 == 255) return fill_span(dst, static_cast<std::size_t>(count), source);
   if (source == 0) return;
-  if (count < 8) {
-    for (int i = 0; i < count; ++i) dst[i] = over_pixel(dst[i], source);
-    return;
-  }
+  if (count < 4) return color_run_narrow(dst, count, source);
+  if (count < 8) return color_run_sse2(dst, count, source);
   color_kernels().run(dst, count, source);
 }
 
 void blend_color_row(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage) {
-  if (count < 8) {
+  if (count < 4) {
     for (int i = 0; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
     return;
   }
+  if (count < 8) return color_row_sse2(dst, count, color, coverage);
   color_kernels().row(dst, count, color, coverage);
 }
 
@@ -285,8 +303,10 @@ void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_co
       std::uint32_t* row = buffer_.row(y) + x;
       if (source >> 24 == 255)
         fill_span(row, static_cast<std::size_t>(count), source);
+      else if (count < 4)
+        color_run_narrow(row, count, source);
       else if (count < 8)
-        for (int k = 0; k < count; ++k) row[k] = over_pixel(row[k], source);
+        color_run_sse2(row, count, source);
       else
         color_kernels().run(row, count, source);
     }

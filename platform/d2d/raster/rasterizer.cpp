@@ -52,11 +52,7 @@ void Rasterizer::trim(std::size_t edges) {
   }
 }
 
-void Rasterizer::add_line(Point from, Point to) {
-  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
-    return;
-  add_clipped(from.x, from.y, to.x, to.y);
-}
+void Rasterizer::add_line(Point from, Point to) { add_clipped(from.x, from.y, to.x, to.y); }
 
 void Rasterizer::add_figures(const FlatPath& path) {
   for (const FlatFigure& figure : path.figures) {
@@ -73,6 +69,7 @@ void Rasterizer::add_figures(const FlatPath& path) {
 // carry their cover into the row and become vertical lines on its left side; parts right of
 // it touch nothing inside.
 void Rasterizer::add_clipped(double x0, double y0, double x1, double y1) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   const double top = clip_.top, bottom = clip_.bottom, left = clip_.left, right = clip_.right;
   if (y0 == y1 || (y0 <= top && y1 <= top) || (y0 >= bottom && y1 >= bottom)) return;
   if (x0 >= right && x1 >= right) return;
@@ -111,10 +108,13 @@ void Rasterizer::add_clipped(double x0, double y0, double x1, double y1) {
 void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   const double origin = clip_.left;
   const double width = clip_.right - clip_.left;
-  auto fx = [&](double x) {
-    return static_cast<int>(std::lround(std::clamp(x - origin, 0.0, width) * kOne));
+  auto fx = [&](double x) { return static_cast<int>(std::clamp(x - origin, 0.0, width) * kOne + 0.5); };
+  // y is inside the clip by now; rounding half up, without a library call.
+  auto fy = [&](double y) {
+    const double v = y * kOne + 0.5;
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
   };
-  auto fy = [&](double y) { return static_cast<int>(std::lround(y * kOne)); };
   Edge e{fx(x0), fy(y0), fx(x1), fy(y1), 1, 0};
   if (e.y0 == e.y1) return;
   if (e.y0 > e.y1) {
@@ -128,7 +128,7 @@ void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   edges_.push_back(e);
 }
 
-void Rasterizer::touch(int cell, int cover, int area) {
+inline void Rasterizer::touch(int cell, int cover, int area) {
   cover_[cell] += static_cast<std::uint32_t>(cover);
   area_[cell] += static_cast<std::uint32_t>(area);
   const int word = cell >> 6;

@@ -18,7 +18,8 @@ class Rasterizer {
   // centre is (edges on the left include, on the right exclude).
   void reset(const IntRect& clip, bool antialias);
   // Device-space lines; the parts outside the clip are clipped here, in floating point,
-  // before they become fixed point. Non-finite lines are dropped.
+  // before they become fixed point. Non-finite lines are dropped (callers drop the whole
+  // figure first, which keeps it closed).
   void add_line(Point from, Point to);
   // Every filled figure as a closed polygon (a fill closes open figures); hollow ones are
   // skipped.

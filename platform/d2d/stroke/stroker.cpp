@@ -67,10 +67,14 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   outline_ = nullptr;
 }
 
-void Stroker::begin_polygon() { polygon_start_ = outline_->points.size(); }
+void Stroker::begin_polygon() {
+  polygon_start_ = outline_->points.size();
+  polygon_finite_ = true;
+}
 
 void Stroker::emit(Point p) {
   const Point q = output_.apply(p);
+  polygon_finite_ = polygon_finite_ && std::isfinite(q.x) && std::isfinite(q.y);
   if (outline_->points.size() > polygon_start_ && outline_->points.back().x == q.x &&
       outline_->points.back().y == q.y)
     return;
@@ -80,7 +84,8 @@ void Stroker::emit(Point p) {
 
 void Stroker::end_polygon() {
   const std::size_t count = outline_->points.size() - polygon_start_;
-  if (count < 3) {
+  // A polygon that overflowed the floats is left out whole: a part of it would not close.
+  if (count < 3 || !polygon_finite_) {
     outline_->points.resize(polygon_start_);
     outline_->vertex_flags.resize(polygon_start_);
     return;

@@ -38,6 +38,7 @@ class Stroker final : private RunConsumer {
   Transform output_ = Transform::identity();
   FlatPath* outline_ = nullptr;
   std::size_t polygon_start_ = 0;
+  bool polygon_finite_ = true;
   Dasher dasher_;
 };
 
