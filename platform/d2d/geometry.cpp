@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/d2d/geometry/combine.h"
 #include "platform/d2d/geometry/flatten.h"
 
 namespace tessalind::platform::d2d {
@@ -30,68 +29,6 @@ HRESULT bounds_of_paths(const std::vector<const engine::Path*>& paths, const D2D
              std::fmax(total.bottom, r.bottom)};
   }
   *bounds = total;
-  return S_OK;
-}
-
-namespace {
-
-// The figures of several paths as one path under one fill mode: what a group fills.
-engine::Path merged_path(const std::vector<const engine::Path*>& paths, engine::FillMode mode) {
-  engine::Path merged;
-  merged.set_fill_mode(mode);
-  for (const engine::Path* path : paths) {
-    const auto points = path->points();
-    for (const engine::Figure& figure : path->figures()) {
-      merged.begin_figure(figure.start, figure.filled);
-      for (const engine::Segment& s : path->segments_of(figure)) {
-        merged.set_segment_flags(s.flags);
-        const engine::Point* p = points.data() + s.first_point;
-        switch (s.kind) {
-          case engine::SegmentKind::Line:
-            merged.line_to(p[0]);
-            break;
-          case engine::SegmentKind::Quadratic:
-            merged.quadratic_to(p[0], p[1]);
-            break;
-          case engine::SegmentKind::Cubic:
-            merged.cubic_to(p[0], p[1], p[2]);
-            break;
-          case engine::SegmentKind::Arc: {
-            const engine::Arc& a = path->arcs()[s.arc_index];
-            merged.arc_to(a.end, a.radius_x, a.radius_y, a.rotation_degrees, a.sweep, a.size);
-            break;
-          }
-        }
-      }
-      merged.end_figure(figure.closed);
-    }
-  }
-  return merged;
-}
-
-}  // namespace
-
-HRESULT combine_geometries(IGeometrySource& self, ID2D1Geometry* input, D2D1_COMBINE_MODE mode,
-                           const D2D1_MATRIX_3X2_F* input_transform, FLOAT tolerance,
-                           ID2D1SimplifiedGeometrySink* sink) {
-  if (!sink || mode > D2D1_COMBINE_MODE_EXCLUDE) return E_INVALIDARG;
-  ComPtr<IGeometrySource> other = geometry_source(input);
-  if (!other) return E_INVALIDARG;
-  if (other->source_factory() != self.source_factory()) return D2DERR_WRONG_FACTORY;
-  std::vector<const engine::Path*> mine, theirs;
-  if (!self.append_paths(mine) || !other->append_paths(theirs)) return D2DERR_WRONG_STATE;
-  try {
-    const engine::Path a = merged_path(mine, self.source_fill_mode());
-    const engine::Path b = merged_path(theirs, other->source_fill_mode());
-    engine::Path out;
-    const float tol = tolerance > 0 && std::isfinite(tolerance) ? tolerance : 0.0f;
-    if (!engine::combine(a, b, input_transform ? to_engine(*input_transform) : engine::Transform::identity(),
-                         static_cast<engine::CombineMode>(mode), tol, out))
-      return E_FAIL;
-    replay_path(out, sink);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/com/com_object.h"
 #include "tests/platform/d2d/device_stack.h"
 
 namespace {
@@ -277,6 +278,135 @@ TEST(Geometry, CombineWithGeometryWritesTheOutlineOfTheResultIntoASink) {
   EXPECT_EQ(a->CombineWithGeometry(unclosed.get(), D2D1_COMBINE_MODE_UNION, nullptr, 0, sink.get()),
             D2DERR_WRONG_STATE)
       << "a path never opened takes no part";
+}
+
+// Counts what a sink receives, for the members that write into one.
+class CountingSink final : public tessalind::platform::ComObject<CountingSink, ID2D1SimplifiedGeometrySink> {
+ public:
+  void SetFillMode(D2D1_FILL_MODE) override {}
+  void SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
+  void BeginFigure(D2D1_POINT_2F, D2D1_FIGURE_BEGIN) override { ++figures; }
+  void AddLines(const D2D1_POINT_2F*, UINT32 count) override { lines += count; }
+  void AddBeziers(const D2D1_BEZIER_SEGMENT*, UINT32 count) override { beziers += count; }
+  void EndFigure(D2D1_FIGURE_END) override {}
+  HRESULT Close() override { return S_OK; }
+  int figures = 0, lines = 0, beziers = 0;
+};
+
+TEST(Geometry, MeasuresItsFillAndItsLength) {
+  RenderContext r;
+  // A square of 10 with a square hole of 4 turning the same way.
+  ComPtr<ID2D1PathGeometry> framed;
+  ASSERT_EQ(r.factory->CreatePathGeometry(framed.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(framed->Open(sink.put()), S_OK);
+  for (const auto& [from, to] : {std::pair{0.0f, 10.0f}, std::pair{3.0f, 7.0f}}) {
+    sink->BeginFigure({from, from}, D2D1_FIGURE_BEGIN_FILLED);
+    const D2D1_POINT_2F corners[] = {{to, from}, {to, to}, {from, to}};
+    sink->AddLines(corners, 3);
+    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+  }
+  ASSERT_EQ(sink->Close(), S_OK);
+  float area = 0, length = 0;
+  ASSERT_EQ(framed->ComputeArea(nullptr, 0, &area), S_OK);
+  EXPECT_NEAR(area, 100 - 16, 1e-3);
+  const D2D1_MATRIX_3X2_F doubled{2, 0, 0, 2, 0, 0};
+  ASSERT_EQ(framed->ComputeArea(&doubled, 0, &area), S_OK);
+  EXPECT_NEAR(area, 4 * (100 - 16), 1e-2);
+  ASSERT_EQ(framed->ComputeLength(nullptr, 0, &length), S_OK);
+  EXPECT_NEAR(length, 40 + 16, 1e-3);
+  struct Probe {
+    D2D1_POINT_2F point;
+    bool inside;
+  };
+  for (const Probe& probe :
+       {Probe{{1, 1}, true}, Probe{{5, 5}, false}, Probe{{11, 5}, false}, Probe{{9.5f, 2}, true}}) {
+    BOOL contains = 2;
+    ASSERT_EQ(framed->FillContainsPoint(probe.point, nullptr, 0, &contains), S_OK);
+    EXPECT_EQ(contains != 0, probe.inside) << probe.point.x << "," << probe.point.y;
+  }
+  BOOL contains = 0;
+  ASSERT_EQ(framed->FillContainsPoint({15, 15}, &doubled, 0, &contains), S_OK);
+  EXPECT_TRUE(contains) << "the point is tested against the transformed geometry";
+
+  ComPtr<ID2D1EllipseGeometry> circle;
+  const D2D1_ELLIPSE e{{0, 0}, 10, 10};
+  ASSERT_EQ(r.factory->CreateEllipseGeometry(&e, circle.put()), S_OK);
+  ASSERT_EQ(circle->ComputeArea(nullptr, 0.01f, &area), S_OK);
+  EXPECT_NEAR(area, 100 * pi, 100 * pi * 0.001);
+  ASSERT_EQ(circle->ComputeLength(nullptr, 0.01f, &length), S_OK);
+  EXPECT_NEAR(length, 20 * pi, 20 * pi * 0.001);
+}
+
+TEST(Geometry, FindsThePointAtALengthWithItsTangent) {
+  RenderContext r;
+  ComPtr<ID2D1PathGeometry> corner;
+  ASSERT_EQ(r.factory->CreatePathGeometry(corner.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(corner->Open(sink.put()), S_OK);
+  sink->BeginFigure({0, 0}, D2D1_FIGURE_BEGIN_HOLLOW);
+  sink->AddLine({10, 0});
+  sink->AddLine({10, 10});
+  sink->EndFigure(D2D1_FIGURE_END_OPEN);
+  ASSERT_EQ(sink->Close(), S_OK);
+  struct Case {
+    float length;
+    D2D1_POINT_2F point, tangent;
+  };
+  for (const Case& c : {Case{4, {4, 0}, {1, 0}}, Case{15, {10, 5}, {0, 1}}, Case{-3, {0, 0}, {1, 0}},
+                        Case{99, {10, 10}, {0, 1}}}) {
+    D2D1_POINT_2F point{}, tangent{};
+    ASSERT_EQ(corner->ComputePointAtLength(c.length, nullptr, 0, &point, &tangent), S_OK);
+    EXPECT_NEAR(point.x, c.point.x, 1e-4) << c.length;
+    EXPECT_NEAR(point.y, c.point.y, 1e-4) << c.length;
+    EXPECT_NEAR(tangent.x, c.tangent.x, 1e-4) << c.length;
+    EXPECT_NEAR(tangent.y, c.tangent.y, 1e-4) << c.length;
+  }
+}
+
+TEST(Geometry, SimplifyAndOutlineRewriteTheFiguresIntoASink) {
+  RenderContext r;
+  ComPtr<ID2D1EllipseGeometry> circle;
+  const D2D1_ELLIPSE e{{20, 20}, 10, 10};
+  ASSERT_EQ(r.factory->CreateEllipseGeometry(&e, circle.put()), S_OK);
+  ComPtr<ID2D1PathGeometry> curved;
+  ASSERT_EQ(r.factory->CreatePathGeometry(curved.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> curve_sink;
+  ASSERT_EQ(curved->Open(curve_sink.put()), S_OK);
+  curve_sink->BeginFigure({0, 0}, D2D1_FIGURE_BEGIN_FILLED);
+  const D2D1_QUADRATIC_BEZIER_SEGMENT quadratic{{10, 20}, {20, 0}};
+  curve_sink->AddQuadraticBezier(&quadratic);
+  curve_sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+  ASSERT_EQ(curve_sink->Close(), S_OK);
+  CountingSink cubics, lines;
+  ASSERT_EQ(curved->Simplify(D2D1_GEOMETRY_SIMPLIFICATION_OPTION_CUBICS_AND_LINES, nullptr, 0, &cubics),
+            S_OK);
+  EXPECT_EQ(cubics.figures, 1);
+  EXPECT_EQ(cubics.beziers, 1) << "the quadratic as the cubic it is";
+  ASSERT_EQ(circle->Simplify(D2D1_GEOMETRY_SIMPLIFICATION_OPTION_LINES, nullptr, 0, &lines), S_OK);
+  EXPECT_EQ(lines.figures, 1);
+  EXPECT_EQ(lines.beziers, 0);
+  EXPECT_GT(lines.lines, 8);
+
+  // A self-overlapping square (the same square twice) outlines to one figure of its area.
+  ComPtr<ID2D1PathGeometry> twice = polygon(r.factory.get(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ComPtr<ID2D1PathGeometry> result;
+  ASSERT_EQ(r.factory->CreatePathGeometry(result.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(result->Open(sink.put()), S_OK);
+  ID2D1Geometry* both[] = {twice.get(), twice.get()};
+  ComPtr<ID2D1GeometryGroup> group;
+  ASSERT_EQ(r.factory->CreateGeometryGroup(D2D1_FILL_MODE_WINDING, both, 2, group.put()), S_OK);
+  ASSERT_EQ(group->Outline(nullptr, 0, sink.get()), S_OK);
+  ASSERT_EQ(sink->Close(), S_OK);
+  UINT32 figures = 0;
+  ASSERT_EQ(result->GetFigureCount(&figures), S_OK);
+  EXPECT_EQ(figures, 1u);
+  float area = 0;
+  ASSERT_EQ(result->ComputeArea(nullptr, 0, &area), S_OK);
+  EXPECT_NEAR(area, 100, 1e-3);
+  EXPECT_EQ(circle->Simplify(static_cast<D2D1_GEOMETRY_SIMPLIFICATION_OPTION>(2), nullptr, 0, &lines),
+            E_INVALIDARG);
 }
 
 }  // namespace
