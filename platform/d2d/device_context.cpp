@@ -649,15 +649,16 @@ void DeviceContext::Clear(const D2D1_COLOR_F* clearColor) {
   }
   // Partly clipped pixels take the clear colour in proportion to their coverage.
   for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = surface.at(0, y);
+    std::uint32_t* row = surface.at(area.left, y);
     for (int x = area.left; x < area.right; ++x) {
       const std::uint32_t c = clip_.coverage(x, y);
+      std::uint32_t& pixel = row[x - area.left];
       std::uint32_t mixed = 0;
       for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t old_value = (row[x] >> shift) & 0xFF, new_value = (color >> shift) & 0xFF;
+        const std::uint32_t old_value = (pixel >> shift) & 0xFF, new_value = (color >> shift) & 0xFF;
         mixed |= (engine::mul255(new_value, c) + engine::mul255(old_value, 255 - c)) << shift;
       }
-      row[x] = mixed;
+      pixel = mixed;
     }
   }
 }
