@@ -63,11 +63,14 @@ HRESULT Bitmap::make(ComPtr<ID2D1Factory> factory, ID2D1Device* device, D2D1_SIZ
   return S_OK;
 }
 
-HRESULT Bitmap::over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, IDXGISurface* surface,
-                             const Properties& properties, ComPtr<Bitmap>* made) {
+HRESULT Bitmap::over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, IDXGIDevice* device_dxgi,
+                             IDXGISurface* surface, const Properties& properties, ComPtr<Bitmap>* made) {
   if (!surface) return E_INVALIDARG;
   ComPtr<IDXGIDevice> owner;
   if (FAILED(surface->GetDevice(IDXGIDevice::iid, owner.put_void())) || !owner) return E_INVALIDARG;
+  // Only the device's own surfaces: another device's may go away with it.
+  if (owner.as<IUnknown>().get() != ComPtr<IDXGIDevice>(device_dxgi).as<IUnknown>().get())
+    return D2DERR_WRONG_RESOURCE_DOMAIN;
   DXGI_SURFACE_DESC desc{};
   DXGI_MAPPED_RECT mapped{};
   if (FAILED(surface->GetDesc(&desc)) || desc.Format != DXGI_FORMAT_B8G8R8A8_UNORM)

@@ -32,9 +32,9 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   // Own zeroed pixels, then `source` rows copied in when given.
   static HRESULT make(ComPtr<ID2D1Factory> factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source,
                       UINT32 pitch, const Properties& properties, ComPtr<Bitmap>* made);
-  // The pixels of a DXGI surface of this platform's device.
-  static HRESULT over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, IDXGISurface* surface,
-                              const Properties& properties, ComPtr<Bitmap>* made);
+  // The pixels of a DXGI surface of device_dxgi, the DXGI device under `device`.
+  static HRESULT over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, IDXGIDevice* device_dxgi,
+                              IDXGISurface* surface, const Properties& properties, ComPtr<Bitmap>* made);
 
   Bitmap(ComPtr<ID2D1Factory> factory, ID2D1Device* device, UINT32 width, UINT32 height,
          const Properties& properties);

@@ -10,7 +10,7 @@ HRESULT Device::CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS options, ID2D1De
   if (options & ~UINT32{D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS}) return E_INVALIDARG;
   try {
     DeviceContext* context =
-        make_object<DeviceContext>(ComPtr<ID2D1Factory>(factory()), ComPtr<ID2D1Device>(this));
+        make_object<DeviceContext>(ComPtr<ID2D1Factory>(factory()), ComPtr<Device>(this));
     if (!context) return E_OUTOFMEMORY;
     *deviceContext = context;
   } catch (const std::bad_alloc&) {

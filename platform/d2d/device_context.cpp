@@ -7,7 +7,6 @@
 
 #include "platform/d2d/bitmap_sampler.h"
 #include "platform/d2d/brush.h"
-#include "platform/d2d/device.h"
 #include "platform/d2d/factory.h"
 #include "platform/d2d/geometry.h"
 #include "platform/d2d/geometry/shapes.h"
@@ -55,7 +54,7 @@ int edge_to_pixel(float value, int low, int high, bool is_nan_low) {
 
 }  // namespace
 
-DeviceContext::DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<ID2D1Device> device)
+DeviceContext::DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device)
     : Resource(std::move(factory)), device_(std::move(device)), state_(DrawingStateBlock::default_state) {}
 
 DeviceContext::~DeviceContext() {
@@ -289,8 +288,8 @@ HRESULT DeviceContext::CreateBitmapFromDxgiSurface(IDXGISurface* surface, const 
       FAILED(hr))
     return hr;
   ComPtr<Bitmap> made;
-  if (const HRESULT hr =
-          Bitmap::over_surface(ComPtr<ID2D1Factory>(factory()), device_.get(), surface, properties, &made);
+  if (const HRESULT hr = Bitmap::over_surface(ComPtr<ID2D1Factory>(factory()), device_.get(), device_->dxgi(),
+                                              surface, properties, &made);
       FAILED(hr))
     return hr;
   *bitmap = made.detach();
@@ -686,8 +685,7 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
   }
   drawing_ = false;
   // A lost device loses what was drawn: the caller must make its device and targets again.
-  if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(static_cast<Device*>(device_.get())->dxgi());
-      dxgi && dxgi->removed())
+  if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(device_->dxgi()); dxgi && dxgi->removed())
     record(D2DERR_RECREATE_TARGET);
   const HRESULT result = error_;
   if (FAILED(result)) {

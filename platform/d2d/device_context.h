@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d2d/bitmap.h"
+#include "platform/d2d/device.h"
 #include "platform/d2d/layer.h"
 #include "platform/d2d/paint_sink.h"
 #include "platform/d2d/raster/render.h"
@@ -18,7 +19,7 @@ namespace tessalind::platform::d2d {
 
 class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
  public:
-  DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<ID2D1Device> device);
+  DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device);
   ~DeviceContext();
 
   void* query_extra(REFIID riid);
@@ -230,7 +231,7 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   void pop_layer_now();
   void set_target_bitmap(ComPtr<Bitmap> bitmap);
 
-  ComPtr<ID2D1Device> device_;
+  ComPtr<Device> device_;
   ComPtr<Bitmap> target_;
   D2D1_DRAWING_STATE_DESCRIPTION1 state_;
   ComPtr<IUnknown> text_params_;

@@ -106,6 +106,30 @@ TEST(Bitmap, CreateBitmapRefusesWhatItCannotHold) {
   }
 }
 
+TEST(Bitmap, OverADxgiSurfaceOfItsOwnDeviceOnly) {
+  RenderContext r;
+  ComPtr<IDXGIDevice> own = make_dxgi_device();
+  ComPtr<ID2D1Device> device;
+  ASSERT_EQ(r.factory->CreateDevice(own.get(), device.put()), S_OK);
+  ComPtr<ID2D1DeviceContext> context;
+  ASSERT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
+  const DXGI_SURFACE_DESC desc{4, 2, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}};
+  ComPtr<IDXGISurface> mine, theirs;
+  ASSERT_EQ(own->CreateSurface(&desc, 1, 0, nullptr, mine.put()), S_OK);
+  ASSERT_EQ(make_dxgi_device()->CreateSurface(&desc, 1, 0, nullptr, theirs.put()), S_OK);
+  ComPtr<ID2D1Bitmap1> bitmap;
+  ASSERT_EQ(context->CreateBitmapFromDxgiSurface(mine.get(), nullptr, bitmap.put()), S_OK);
+  EXPECT_EQ(bitmap->GetPixelSize().width, 4u);
+  EXPECT_EQ(bitmap->GetOptions(), D2D1_BITMAP_OPTIONS_TARGET) << "a surface's bitmap is a target";
+  ComPtr<IDXGISurface> back;
+  ASSERT_EQ(bitmap->GetSurface(back.put()), S_OK);
+  EXPECT_EQ(back.get(), mine.get());
+  ComPtr<ID2D1Bitmap1> refused;
+  EXPECT_EQ(context->CreateBitmapFromDxgiSurface(theirs.get(), nullptr, refused.put()),
+            D2DERR_WRONG_RESOURCE_DOMAIN);
+  EXPECT_FALSE(refused);
+}
+
 // The 2 × 2 bitmap:  blue  green
 //                    red   grey
 const std::uint32_t quad[] = {blue, green, red, grey};
