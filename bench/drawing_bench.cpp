@@ -1,10 +1,13 @@
 // Drawing costs side by side, in one run: the same scenes (1000 translucent filled
-// ellipses; 1000 stroked curved paths) drawn
+// ellipses; 1000 stroked curved paths; 1000 small translucent rectangles, where the cost
+// of each call dominates) drawn
 // - through Graphics2D, as a client calls it (the call frame, the per-call brush, the wrappers);
 // - through the renderer's own interfaces directly (device, surface, device context), with
 //   brushes made once, as a native client would;
-// - through cairo on an image surface of the same size.
-// Each scene runs several times; the median is kept. Prints the ratios: absolute times on
+// - through cairo on an image surface of the same size;
+// - through Skia, when node finds @napi-rs/canvas (NODE_PATH): drawing_skia.cjs draws the
+//   same scenes, written to a file for it, in the same run.
+// Each scene runs several times, the three in turn; the median is kept. Prints the ratios: absolute times on
 // a shared machine mean little.
 #include <cairo.h>
 
@@ -12,9 +15,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Quorvantel.Tessalind.WinRT.h"
@@ -53,9 +59,15 @@ struct Stroke {
   int colour;
 };
 
+struct Box {
+  float x, y, w, h;
+  int colour;
+};
+
 struct Scenes {
   std::vector<Rgba> colours;
   std::vector<Ellipse> ellipses;
+  std::vector<Box> boxes;
   std::vector<Stroke> strokes;
 };
 
@@ -67,6 +79,9 @@ Scenes make_scenes() {
   for (int i = 0; i < shapes; ++i)
     s.ellipses.push_back(
         {unit(random) * size, unit(random) * size, 4 + 36 * unit(random), 4 + 36 * unit(random), i % 16});
+  for (int i = 0; i < shapes; ++i)
+    s.boxes.push_back(
+        {unit(random) * size, unit(random) * size, 4 + 8 * unit(random), 4 + 8 * unit(random), i % 16});
   for (int i = 0; i < shapes; ++i) {
     Stroke st{};
     const float x = unit(random) * (size - 80), y = unit(random) * (size - 80);
@@ -80,18 +95,24 @@ Scenes make_scenes() {
   return s;
 }
 
-// The median time of `rounds` runs of draw, in milliseconds.
-double median_ms(const std::function<void()>& draw) {
-  std::vector<double> times;
-  draw();  // warm up
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+// The median time of `rounds` runs of each drawing, in milliseconds. The rounds interleave
+// the drawings, so that the machine's load and clock fall on all of them alike.
+std::vector<double> median_ms(const std::vector<std::function<void()>>& draws) {
+  std::vector<std::vector<double>> times(draws.size());
+  for (const auto& draw : draws) draw();  // warm up
+  for (int i = 0; i < rounds; ++i)
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      draws[k]();
+      times[k].push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return medians;
 }
 
 // ---- through Graphics2D ------------------------------------------------------------------
@@ -133,6 +154,11 @@ struct ThroughGraphics2D {
   void ellipses() const {
     check(graphics->BeginDraw(), "BeginDraw");
     for (const Ellipse& e : s.ellipses) graphics->FillEllipse(brushes[e.colour].get(), e.x, e.y, e.rx, e.ry);
+    check(graphics->EndDraw(), "EndDraw");
+  }
+  void boxes() const {
+    check(graphics->BeginDraw(), "BeginDraw");
+    for (const Box& b : s.boxes) graphics->FillRectangle(brushes[b.colour].get(), b.x, b.y, b.w, b.h);
     check(graphics->EndDraw(), "EndDraw");
   }
   void strokes() const {
@@ -219,6 +245,14 @@ struct ThroughRenderer {
       }
     });
   }
+  void boxes() const {
+    pass([&] {
+      for (const Box& b : s.boxes) {
+        const D2D1_RECT_F rect{b.x, b.y, b.x + b.w, b.y + b.h};
+        context->FillRectangle(&rect, brushes[b.colour].get());
+      }
+    });
+  }
   void strokes() const {
     pass([&] {
       for (std::size_t i = 0; i < paths.size(); ++i)
@@ -265,6 +299,16 @@ struct ThroughCairo {
     }
     cairo_surface_flush(surface);
   }
+  void boxes() const {
+    clear();
+    for (const Box& b : s.boxes) {
+      const Rgba& c = s.colours[b.colour];
+      cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      cairo_fill(cr);
+    }
+    cairo_surface_flush(surface);
+  }
   void strokes() const {
     clear();
     cairo_set_line_width(cr, 2.0);
@@ -284,31 +328,88 @@ struct ThroughCairo {
   cairo_t* cr;
 };
 
+// ---- Skia, through node ---------------------------------------------------------------------
+
+// The scenes as drawing_skia.cjs reads them.
+void write_scenes(const Scenes& s, const std::filesystem::path& file) {
+  std::ofstream out(file);
+  out << "{\"size\":" << size << ",\"rounds\":" << rounds << ",\"colours\":[";
+  for (std::size_t i = 0; i < s.colours.size(); ++i)
+    out << (i ? "," : "") << "[" << s.colours[i].r << "," << s.colours[i].g << "," << s.colours[i].b << ","
+        << s.colours[i].a << "]";
+  out << "],\"ellipses\":[";
+  for (std::size_t i = 0; i < s.ellipses.size(); ++i) {
+    const Ellipse& e = s.ellipses[i];
+    out << (i ? "," : "") << "[" << e.x << "," << e.y << "," << e.rx << "," << e.ry << "," << e.colour << "]";
+  }
+  out << "],\"boxes\":[";
+  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
+    const Box& b = s.boxes[i];
+    out << (i ? "," : "") << "[" << b.x << "," << b.y << "," << b.w << "," << b.h << "," << b.colour << "]";
+  }
+  out << "],\"strokes\":[";
+  for (std::size_t i = 0; i < s.strokes.size(); ++i) {
+    out << (i ? "," : "") << "[";
+    for (float v : s.strokes[i].p) out << v << ",";
+    out << s.strokes[i].colour << "]";
+  }
+  out << "]}\n";
+}
+
+// Skia's medians (ellipses, boxes, strokes) in milliseconds, or false when node or the module is missing.
+bool skia_medians(const Scenes& s, double* ellipses, double* boxes, double* strokes) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tessalind-drawing-scenes.json";
+  write_scenes(s, file);
+  const std::string command = "node " DRAWING_SKIA_SCRIPT " " + file.string() + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  int found = 0;
+  char name[16];
+  double ms = 0;
+  while (std::fscanf(pipe, "%15s %lf", name, &ms) == 2) {
+    if (std::string(name) == "ellipses") *ellipses = ms, found |= 1;
+    if (std::string(name) == "boxes") *boxes = ms, found |= 2;
+    if (std::string(name) == "strokes") *strokes = ms, found |= 4;
+  }
+  const bool ran = pclose(pipe) == 0 && found == 7;
+  std::filesystem::remove(file);
+  return ran;
+}
+
 }  // namespace
 
 int main() {
   const Scenes scenes = make_scenes();
-  double ellipses[3], strokes[3];
+  double ellipses[4], boxes[4], strokes[4];
   {
     const ThroughGraphics2D component(scenes);
     const ThroughRenderer renderer(scenes);
     const ThroughCairo cairo(scenes);
-    // Interleaved, so that the machine's load falls on all three alike.
-    ellipses[0] = median_ms([&] { component.ellipses(); });
-    ellipses[1] = median_ms([&] { renderer.ellipses(); });
-    ellipses[2] = median_ms([&] { cairo.ellipses(); });
-    strokes[0] = median_ms([&] { component.strokes(); });
-    strokes[1] = median_ms([&] { renderer.strokes(); });
-    strokes[2] = median_ms([&] { cairo.strokes(); });
+    // One scene on the three, interleaved.
+    const auto measure = [&](double* out, auto scene) {
+      const std::vector<double> m =
+          median_ms({[&] { scene(component); }, [&] { scene(renderer); }, [&] { scene(cairo); }});
+      std::copy(m.begin(), m.end(), out);
+    };
+    measure(ellipses, [](const auto& through) { through.ellipses(); });
+    measure(boxes, [](const auto& through) { through.boxes(); });
+    measure(strokes, [](const auto& through) { through.strokes(); });
   }
+  const bool skia = skia_medians(scenes, &ellipses[3], &boxes[3], &strokes[3]);
   std::printf("%d shapes on %d x %d, median of %d passes (ms)\n", shapes, size, size, rounds);
-  std::printf("%-34s %10s %10s %10s  %18s %18s\n", "scene", "Graphics2D", "renderer", "cairo",
-              "Graphics2D/renderer", "Graphics2D/cairo");
-  const auto row = [](const char* name, const double* t) {
-    std::printf("%-34s %10.3f %10.3f %10.3f  %18.3f %18.3f\n", name, t[0], t[1], t[2], t[0] / t[1],
-                t[0] / t[2]);
+  std::printf("%-32s %10s %9s %9s %9s  %8s %8s %8s\n", "scene", "Graphics2D", "renderer", "cairo", "Skia",
+              "/render", "/cairo", "/Skia");
+  const auto row = [&](const char* name, const double* t) {
+    std::printf("%-32s %10.3f %9.3f %9.3f ", name, t[0], t[1], t[2]);
+    if (skia)
+      std::printf("%9.3f  %8.3f %8.3f %8.3f\n", t[3], t[0] / t[1], t[0] / t[2], t[0] / t[3]);
+    else
+      std::printf("%9s  %8.3f %8.3f %8s\n", "-", t[0] / t[1], t[0] / t[2], "-");
   };
   row("translucent filled ellipses", ellipses);
+  row("small translucent rectangles", boxes);
   row("stroked curved paths (width 2)", strokes);
+  std::printf("(ratios: Graphics2D's time over the other's; below 1 is faster)\n");
+  if (!skia) std::printf("Skia not measured: node or @napi-rs/canvas not found (set NODE_PATH)\n");
   return DllCanUnloadNow() == S_OK ? 0 : 1;
 }
