@@ -214,3 +214,66 @@ TEST(EncoderState, FramesMadeBeforeAnyCommitMayEachBeTheOne) {
 
 }  // namespace
 }  // namespace test
+
+namespace test {
+namespace {
+
+TEST(EncoderState, AStreamThatRefusesTheFileFailsTheCommit) {
+  Bytes room(40);  // far too small for any PNG of these rows
+  ComPtr<IWICStream> small;
+  ASSERT_EQ(imaging_factory()->CreateStream(small.put()), S_OK);
+  ASSERT_EQ(small->InitializeFromMemory(room.data(), static_cast<DWORD>(room.size())), S_OK);
+  ComPtr<IWICBitmapEncoder> encoder;
+  ASSERT_EQ(imaging_factory()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+  ASSERT_EQ(encoder->Initialize(small.get(), WICBitmapEncoderNoCache), S_OK);
+  ComPtr<IWICBitmapFrameEncode> frame;
+  ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+  ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+  ASSERT_EQ(frame->SetSize(4, 3), S_OK);
+  GUID format = GUID_WICPixelFormat32bppBGRA;
+  ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+  Bytes rows(48, 0x11);
+  ASSERT_EQ(frame->WritePixels(3, 16, 48, rows.data()), S_OK);
+  EXPECT_EQ(frame->Commit(), STG_E_MEDIUMFULL);
+  EXPECT_EQ(encoder->Commit(), WINCODEC_ERR_WRONGSTATE);  // no frame was stored
+}
+
+TEST(EncoderState, EncodesIntoAFileByName) {
+  const std::string path = ::testing::TempDir() + "tessalind-wic-encoded.png";
+  const std::u16string name(path.begin(), path.end());
+  ComPtr<IWICStream> file;
+  ASSERT_EQ(imaging_factory()->CreateStream(file.put()), S_OK);
+  ASSERT_EQ(file->InitializeFromFilename(name.c_str(), GENERIC_WRITE), S_OK);
+  const Picture picture = pattern(5, 4, GUID_WICPixelFormat24bppBGR, 24);
+  ComPtr<IWICBitmapEncoder> encoder;
+  ASSERT_EQ(imaging_factory()->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+  ASSERT_EQ(encoder->Initialize(file.get(), WICBitmapEncoderNoCache), S_OK);
+  ComPtr<IWICBitmapFrameEncode> frame;
+  ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+  ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+  ASSERT_EQ(frame->SetSize(5, 4), S_OK);
+  GUID format = picture.format;
+  ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+  ASSERT_EQ(frame->WritePixels(4, picture.stride, static_cast<UINT>(picture.pixels.size()),
+                               const_cast<BYTE*>(picture.pixels.data())),
+            S_OK);
+  ASSERT_EQ(frame->Commit(), S_OK);
+  ASSERT_EQ(encoder->Commit(), S_OK);
+  ASSERT_EQ(file->Commit(0), S_OK);
+  encoder.reset();
+  frame.reset();
+  file.reset();
+  ComPtr<IWICBitmapDecoder> decoder;
+  ASSERT_EQ(imaging_factory()->CreateDecoderFromFilename(name.c_str(), nullptr, GENERIC_READ,
+                                                         WICDecodeMetadataCacheOnDemand, decoder.put()),
+            S_OK);
+  ComPtr<IWICBitmapFrameDecode> decoded;
+  ASSERT_EQ(decoder->GetFrame(0, decoded.put()), S_OK);
+  EXPECT_EQ(read_frame(decoded.get(), 24).pixels, picture.pixels);
+  decoder.reset();
+  decoded.reset();
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace test
