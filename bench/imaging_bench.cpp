@@ -1,6 +1,8 @@
-// The imaging service's codecs beside libjpeg-turbo and libpng called directly, at the same settings, on a
-// 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096 screenshot-like picture (PNG), in one run.
-// Prints the ratios and the file sizes at the end; absolute times on a shared machine mean little.
+// The imaging service's codecs, called directly and through the component's classes, beside libjpeg-turbo and
+// libpng called directly, at the same settings, on a 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096
+// screenshot-like picture (PNG), in one run. Every decode writes into memory of its own, as a client's new
+// image is, so that each side pays for the pages it fills. Prints the ratios and the file sizes at the end;
+// absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #define boolean contract_boolean
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/wincodec.h"
+#include "tessalind/projection.h"
 #undef boolean
 
 namespace {
@@ -121,7 +125,7 @@ Bytes jpeg_encode_direct(const Bytes& bgr) {
   return file;
 }
 
-void jpeg_decode_direct(const Bytes& file, Bytes& bgr) {
+void jpeg_decode_direct(const Bytes& file, BYTE* bgr) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -176,7 +180,7 @@ Bytes png_encode_direct(const Bytes& bgra) {
   return file;
 }
 
-void png_decode_direct(const Bytes& file, Bytes& bgra) {
+void png_decode_direct(const Bytes& file, BYTE* bgra) {
   PngInput input{&file, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -217,7 +221,7 @@ std::size_t encode_service(const GUID& container, const GUID& format, const Byte
   return static_cast<std::size_t>(size);
 }
 
-void decode_service(const Bytes& file, Bytes& pixels, unsigned bytes_per_pixel) {
+void decode_service(const Bytes& file, BYTE* pixels, std::size_t size, unsigned bytes_per_pixel) {
   ComPtr<IWICStream> stream;
   imaging_factory()->CreateStream(stream.put());
   stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size()));
@@ -226,9 +230,52 @@ void decode_service(const Bytes& file, Bytes& pixels, unsigned bytes_per_pixel) 
                                              decoder.put());
   ComPtr<IWICBitmapFrameDecode> frame;
   decoder->GetFrame(0, frame.put());
-  if (FAILED(frame->CopyPixels(nullptr, side * bytes_per_pixel, static_cast<UINT>(pixels.size()),
-                               pixels.data())))
+  if (FAILED(frame->CopyPixels(nullptr, side * bytes_per_pixel, static_cast<UINT>(size), pixels)))
     std::abort();
+}
+
+// --- Through the component's classes, as a client of the runtime component calls them, over its streams.
+
+const tessalind::ImageFactory& images() {
+  static const tessalind::ImageFactory factory;
+  return factory;
+}
+
+tessalind::RandomAccessStream stream_holding(const Bytes& file) {
+  tessalind::RandomAccessStream stream = tessalind::InMemoryStream::Create();
+  stream.Write(0, file);
+  return stream;
+}
+
+// Decodes into a WicBitmap (copied at once) and locks its pixels, the way a client reaches them.
+void decode_component(const tessalind::RandomAccessStream& stream) {
+  stream.Seek(0);
+  const auto decoder = images().CreateDecoderFromStream(stream, 0);
+  const auto frame = decoder.GetFrame(0);
+  const auto bitmap = images().CreateBitmapFromSource(frame, WICBitmapCacheOnLoad);
+  const auto lock = bitmap.Lock({0, 0, float(side), float(side)}, WICBitmapLockRead);
+  benchmark::DoNotOptimize(lock.GetDataPointer());
+}
+
+void encode_component(const GUID& format, const Bytes& pixels, unsigned bytes_per_pixel, bool png) {
+  const tessalind::RandomAccessStream stream = tessalind::InMemoryStream::Create();
+  const auto image_stream = images().CreateStream(stream);
+  auto write = [&](const auto& encoder) {
+    encoder.Initialize(image_stream);
+    const auto frame = encoder.CreateNewFrame();
+    frame.Initialize();
+    frame.SetSize(side, side);
+    frame.SetPixelFormat(format);
+    frame.WritePixels(side, side * bytes_per_pixel, static_cast<std::uint32_t>(pixels.size()),
+                      std::span<const std::uint8_t>(pixels));
+    frame.Commit();
+    encoder.Commit();
+  };
+  if (png)
+    write(images().CreatePngEncoder());
+  else
+    write(images().CreateJpegEncoder());
+  image_stream.Commit();
 }
 
 const Bytes& photo_jpeg() {
@@ -240,13 +287,15 @@ const Bytes& screenshot_png() {
   return file;
 }
 
+// Memory not yet touched, the size of a decoded picture.
+std::unique_ptr<BYTE[]> fresh_pixels(std::size_t size) { return std::unique_ptr<BYTE[]>(new BYTE[size]); }
+
 void BM_JpegDecodeDirect(benchmark::State& state) {
-  Bytes out(photo_bgr().size());
-  for (auto _ : state) jpeg_decode_direct(photo_jpeg(), out);
+  for (auto _ : state) jpeg_decode_direct(photo_jpeg(), fresh_pixels(photo_bgr().size()).get());
 }
 void BM_JpegDecodeService(benchmark::State& state) {
-  Bytes out(photo_bgr().size());
-  for (auto _ : state) decode_service(photo_jpeg(), out, 3);
+  for (auto _ : state)
+    decode_service(photo_jpeg(), fresh_pixels(photo_bgr().size()).get(), photo_bgr().size(), 3);
 }
 void BM_JpegEncodeDirect(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(jpeg_encode_direct(photo_bgr()));
@@ -257,12 +306,12 @@ void BM_JpegEncodeService(benchmark::State& state) {
         encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3));
 }
 void BM_PngDecodeDirect(benchmark::State& state) {
-  Bytes out(screenshot_bgra().size());
-  for (auto _ : state) png_decode_direct(screenshot_png(), out);
+  for (auto _ : state) png_decode_direct(screenshot_png(), fresh_pixels(screenshot_bgra().size()).get());
 }
 void BM_PngDecodeService(benchmark::State& state) {
-  Bytes out(screenshot_bgra().size());
-  for (auto _ : state) decode_service(screenshot_png(), out, 4);
+  for (auto _ : state)
+    decode_service(screenshot_png(), fresh_pixels(screenshot_bgra().size()).get(), screenshot_bgra().size(),
+                   4);
 }
 void BM_PngEncodeDirect(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(png_encode_direct(screenshot_bgra()));
@@ -272,6 +321,20 @@ void BM_PngEncodeService(benchmark::State& state) {
     benchmark::DoNotOptimize(
         encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4));
 }
+void BM_JpegDecodeComponent(benchmark::State& state) {
+  const auto stream = stream_holding(photo_jpeg());
+  for (auto _ : state) decode_component(stream);
+}
+void BM_JpegEncodeComponent(benchmark::State& state) {
+  for (auto _ : state) encode_component(GUID_WICPixelFormat24bppBGR, photo_bgr(), 3, false);
+}
+void BM_PngDecodeComponent(benchmark::State& state) {
+  const auto stream = stream_holding(screenshot_png());
+  for (auto _ : state) decode_component(stream);
+}
+void BM_PngEncodeComponent(benchmark::State& state) {
+  for (auto _ : state) encode_component(GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4, true);
+}
 BENCHMARK(BM_JpegDecodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegDecodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegEncodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -280,6 +343,10 @@ BENCHMARK(BM_PngDecodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngDecodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngEncodeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngEncodeService)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegDecodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngDecodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -312,6 +379,15 @@ int main(int argc, char** argv) {
               ratio("BM_PngDecodeService", "BM_PngDecodeDirect"));
   std::printf("PNG encode, service / libpng:         %.3f (target at most 1.1)\n",
               ratio("BM_PngEncodeService", "BM_PngEncodeDirect"));
+  std::printf("Through the component's classes (streams, a WicBitmap and its lock):\n");
+  std::printf("JPEG decode, component / libjpeg-turbo: %.3f\n",
+              ratio("BM_JpegDecodeComponent", "BM_JpegDecodeDirect"));
+  std::printf("JPEG encode, component / libjpeg-turbo: %.3f\n",
+              ratio("BM_JpegEncodeComponent", "BM_JpegEncodeDirect"));
+  std::printf("PNG decode, component / libpng:         %.3f\n",
+              ratio("BM_PngDecodeComponent", "BM_PngDecodeDirect"));
+  std::printf("PNG encode, component / libpng:         %.3f\n",
+              ratio("BM_PngEncodeComponent", "BM_PngEncodeDirect"));
   const std::size_t ours =
       encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
   std::printf("PNG file, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n", ours,
