@@ -52,13 +52,10 @@ HRESULT BitmapEncoder::CreateNewFrame(IWICBitmapFrameEncode** frame, IPropertyBa
   return S_OK;
 }
 
-HRESULT BitmapEncoder::store_frame(const FrameImage& frame) {
-  std::vector<BYTE> file;
-  HRESULT hr = writer_.encode(frame, file);
-  if (FAILED(hr)) return hr;
+HRESULT BitmapEncoder::store_frame(const std::vector<BYTE>& file) {
   std::lock_guard lock(mutex_);
   if (frame_stored_ || committed_) return WINCODEC_ERR_WRONGSTATE;
-  hr = write_all_bytes(stream_.get(), file.data(), file.size());
+  const HRESULT hr = write_all_bytes(stream_.get(), file.data(), file.size());
   if (FAILED(hr)) return hr;
   frame_stored_ = true;
   return S_OK;

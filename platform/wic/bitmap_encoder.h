@@ -25,8 +25,8 @@ class BitmapEncoder final : public ComObject<BitmapEncoder, IWICBitmapEncoder, I
   HRESULT GetMetadataQueryWriter(IWICMetadataQueryWriter** writer) override;
 
   const ContainerWriter& writer() const { return writer_; }
-  // A frame's Commit: writes the file into the stream, once per encoder.
-  HRESULT store_frame(const FrameImage& frame);
+  // A frame's Commit: writes its file into the stream, once per encoder.
+  HRESULT store_frame(const std::vector<BYTE>& file);
 
  private:
   const ContainerWriter& writer_;

@@ -7,8 +7,8 @@ namespace tessalind::platform::wic {
 namespace {
 
 const ContainerWriter writers[] = {
-    {GUID_ContainerFormatPng, png_default_options, nearest_png_format, encode_png},
-    {GUID_ContainerFormatJpeg, jpeg_default_options, nearest_jpeg_format, encode_jpeg},
+    {GUID_ContainerFormatPng, png_default_options, nearest_png_format, start_png},
+    {GUID_ContainerFormatJpeg, jpeg_default_options, nearest_jpeg_format, start_jpeg},
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "platform/wic/frame_encode.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <new>
 
 #include "platform/wic/bitmap.h"
 #include "platform/wic/format_converter.h"
@@ -100,18 +99,21 @@ HRESULT FrameEncode::begin_rows(UINT lineCount) {
   if (state_ != State::initialized && state_ != State::writing) return WINCODEC_ERR_WRONGSTATE;
   if (width_ == 0 || !has_format_) return WINCODEC_ERR_WRONGSTATE;
   if (lineCount > height_ - rows_written_) return E_INVALIDARG;
-  if (!rows_) {
+  if (!writer_) {
+    // The first rows fix the frame: size, format, palette, resolution and options go to the container now.
     stored_row_bytes_ = static_cast<std::size_t>(row_bytes_of(stored_format_, width_));
     if (stored_row_bytes_ == 0 || stored_row_bytes_ > 0x7FFFFFFF / height_)
       return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-    rows_.reset(new (std::nothrow) BYTE[stored_row_bytes_ * height_]);
-    if (!rows_) return E_OUTOFMEMORY;
+    const PixelFormatInfo* stored = find_pixel_format(stored_format_);
+    if (stored && stored->indexed() && palette_.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
+    const FrameSettings settings{width_, height_, stored_format_, has_resolution_,
+                                 dpi_x_, dpi_y_,  palette_,       options_};
+    if (HRESULT hr = encoder_->writer().start(settings, writer_); FAILED(hr)) return hr;
   }
   return S_OK;
 }
 
-HRESULT FrameEncode::convert_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels,
-                                  BYTE* into) {
+HRESULT FrameEncode::convert_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels) {
   ComPtr<IWICBitmap> bitmap;
   HRESULT hr = create_bitmap_from_memory(width_, lineCount, requested_format_, stride, bufferSize, pixels,
                                          bitmap.put());
@@ -129,8 +131,24 @@ HRESULT FrameEncode::convert_rows(UINT lineCount, UINT stride, UINT bufferSize, 
   hr = converter->Initialize(bitmap.get(), stored_format_, WICBitmapDitherTypeNone, nullptr, 0.0,
                              WICBitmapPaletteTypeCustom);
   if (FAILED(hr)) return hr;
-  return converter->CopyPixels(nullptr, static_cast<UINT>(stored_row_bytes_),
-                               static_cast<UINT>(stored_row_bytes_ * lineCount), into);
+  // Converted in bands, so that no converted copy of all the rows is made.
+  const UINT band_rows = static_cast<UINT>(std::max<std::size_t>(1, band_bytes / stored_row_bytes_));
+  try {
+    band_.resize(stored_row_bytes_ * std::min(band_rows, lineCount));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  for (UINT done = 0; done < lineCount;) {
+    const UINT count = std::min(band_rows, lineCount - done);
+    const WICRect part{0, static_cast<std::int32_t>(done), static_cast<std::int32_t>(width_),
+                       static_cast<std::int32_t>(count)};
+    hr = converter->CopyPixels(&part, static_cast<UINT>(stored_row_bytes_),
+                               static_cast<UINT>(stored_row_bytes_ * count), band_.data());
+    if (SUCCEEDED(hr)) hr = writer_->write_rows(band_.data(), stored_row_bytes_, count);
+    if (FAILED(hr)) return hr;
+    done += count;
+  }
+  return S_OK;
 }
 
 HRESULT FrameEncode::store_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels) {
@@ -140,13 +158,10 @@ HRESULT FrameEncode::store_rows(UINT lineCount, UINT stride, UINT bufferSize, co
   const std::uint64_t row_bytes = row_bytes_of(requested_format_, width_);
   if (row_bytes == 0 || stride < row_bytes) return E_INVALIDARG;
   if (std::uint64_t{stride} * (lineCount - 1) + row_bytes > bufferSize) return E_INVALIDARG;
-  BYTE* into = rows_.get() + rows_written_ * stored_row_bytes_;
-  if (requested_format_ == stored_format_) {
-    for (UINT y = 0; y < lineCount; ++y)
-      std::memcpy(into + y * stored_row_bytes_, pixels + std::size_t{stride} * y, stored_row_bytes_);
-  } else if (HRESULT hr = convert_rows(lineCount, stride, bufferSize, pixels, into); FAILED(hr)) {
-    return hr;
-  }
+  const HRESULT hr = requested_format_ == stored_format_
+                         ? writer_->write_rows(pixels, stride, lineCount)
+                         : convert_rows(lineCount, stride, bufferSize, pixels);
+  if (FAILED(hr)) return hr;
   rows_written_ += lineCount;
   state_ = State::writing;
   return S_OK;
@@ -221,7 +236,7 @@ HRESULT FrameEncode::WriteSource(IWICBitmapSource* source, WICRect* rect) {
     if (hr = set_pixel_format(format); FAILED(hr)) return hr;
   }
   if (static_cast<UINT>(area.Width) != width_) return E_INVALIDARG;
-  if (!rows_ && palette_.empty()) {
+  if (!writer_ && palette_.empty()) {
     const PixelFormatInfo* requested = find_pixel_format(requested_format_);
     if (requested && requested->indexed()) {
       // An indexed source brings its own colours.
@@ -236,13 +251,14 @@ HRESULT FrameEncode::WriteSource(IWICBitmapSource* source, WICRect* rect) {
 HRESULT FrameEncode::Commit() {
   std::lock_guard lock(mutex_);
   if (state_ != State::writing || rows_written_ != height_) return WINCODEC_ERR_WRONGSTATE;
-  const PixelFormatInfo* stored = find_pixel_format(stored_format_);
-  if (stored && stored->indexed() && palette_.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
-  const FrameImage image{width_,          height_, stored_format_, rows_.get(), stored_row_bytes_,
-                         has_resolution_, dpi_x_,  dpi_y_,         palette_,    options_};
-  if (HRESULT hr = encoder_->store_frame(image); FAILED(hr)) return hr;
+  // The finished file is kept until the stream takes it, so a refused write may be committed again.
+  if (writer_) {
+    if (HRESULT hr = writer_->finish(file_); FAILED(hr)) return hr;
+    writer_.reset();
+  }
+  if (HRESULT hr = encoder_->store_frame(file_); FAILED(hr)) return hr;
   state_ = State::committed;
-  rows_.reset();
+  file_ = {};
   return S_OK;
 }
 

@@ -34,7 +34,7 @@ class FrameEncode final : public ComObject<FrameEncode, IWICBitmapFrameEncode, I
   HRESULT set_pixel_format(const GUID& requested);
   HRESULT begin_rows(UINT lineCount);
   HRESULT store_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels);
-  HRESULT convert_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels, BYTE* into);
+  HRESULT convert_rows(UINT lineCount, UINT stride, UINT bufferSize, const BYTE* pixels);
   HRESULT write_source_rows(IWICBitmapSource* source, const WICRect& area);
 
   const ComPtr<BitmapEncoder> encoder_;
@@ -51,7 +51,9 @@ class FrameEncode final : public ComObject<FrameEncode, IWICBitmapFrameEncode, I
   double dpi_x_ = 96.0;
   double dpi_y_ = 96.0;
   std::vector<WICColor> palette_;
-  std::unique_ptr<BYTE[]> rows_;  // the stored rows, written as they come
+  std::unique_ptr<RowWriter> writer_;  // from the first rows to Commit
+  std::vector<BYTE> band_;             // rows converted into the stored format
+  std::vector<BYTE> file_;             // the finished file, until the stream takes it
   UINT rows_written_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 
 #include "platform/wic/jpeg_library.h"
 
@@ -14,6 +15,30 @@ bool is_one_of(const GUID& format, std::initializer_list<const GUID*> formats) {
     if (*candidate == format) return true;
   return false;
 }
+
+// Rows are compressed as they come.
+class JpegRowWriter final : public RowWriter {
+ public:
+  explicit JpegRowWriter(jpeg::Compressor* compressor) : compressor_(compressor) {}
+  ~JpegRowWriter() override { jpeg::destroy(compressor_); }
+  JpegRowWriter(const JpegRowWriter&) = delete;
+  JpegRowWriter& operator=(const JpegRowWriter&) = delete;
+
+  HRESULT write_rows(const BYTE* rows, std::size_t stride, UINT count) override {
+    if (failed_) return WINCODEC_ERR_WRONGSTATE;
+    failed_ = !jpeg::write_rows(compressor_, rows, stride, count);
+    return failed_ ? E_OUTOFMEMORY : S_OK;
+  }
+  HRESULT finish(std::vector<BYTE>& file) override {
+    if (failed_) return WINCODEC_ERR_WRONGSTATE;
+    failed_ = !jpeg::finish(compressor_, file);
+    return failed_ ? E_OUTOFMEMORY : S_OK;
+  }
+
+ private:
+  jpeg::Compressor* const compressor_;
+  bool failed_ = false;
+};
 
 std::uint16_t density_of(double dpi) {
   return static_cast<std::uint16_t>(std::clamp(std::lround(dpi), 1L, 65535L));
@@ -49,7 +74,7 @@ const GUID& nearest_jpeg_format(const GUID& requested) {
   return GUID_WICPixelFormat24bppBGR;
 }
 
-HRESULT encode_jpeg(const FrameImage& frame, std::vector<BYTE>& file) {
+HRESULT start_jpeg(const FrameSettings& frame, std::unique_ptr<RowWriter>& writer) {
   jpeg::WriteRequest request{};
   if (frame.pixel_format == GUID_WICPixelFormat24bppBGR)
     request.model = jpeg::ColorModel::bgr;
@@ -61,16 +86,16 @@ HRESULT encode_jpeg(const FrameImage& frame, std::vector<BYTE>& file) {
     return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
   request.width = frame.width;
   request.height = frame.height;
-  request.rows = frame.rows;
-  request.stride = frame.stride;
   request.quality = static_cast<int>(std::lround(option_value(frame.options, u"ImageQuality") * 100));
   request.subsampling = static_cast<int>(option_value(frame.options, u"JpegYCrCbSubsampling"));
   request.suppress_jfif = option_value(frame.options, u"SuppressApp0") != 0;
   request.has_density = frame.has_resolution;
   request.x_density = density_of(frame.dpi_x);
   request.y_density = density_of(frame.dpi_y);
-  file.clear();
-  return jpeg::write(request, file) ? S_OK : E_OUTOFMEMORY;
+  jpeg::Compressor* compressor = jpeg::begin(request);
+  if (!compressor) return E_OUTOFMEMORY;
+  writer = std::make_unique<JpegRowWriter>(compressor);
+  return S_OK;
 }
 
 }  // namespace tessalind::platform::wic

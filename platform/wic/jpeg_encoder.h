@@ -8,6 +8,6 @@ namespace tessalind::platform::wic {
 
 std::vector<EncoderOption> jpeg_default_options();
 const GUID& nearest_jpeg_format(const GUID& requested);
-HRESULT encode_jpeg(const FrameImage& frame, std::vector<BYTE>& file);
+HRESULT start_jpeg(const FrameSettings& frame, std::unique_ptr<RowWriter>& writer);
 
 }  // namespace tessalind::platform::wic

@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <memory>
+#include <new>
 
 namespace tessalind::platform::wic::jpeg {
 namespace {
@@ -81,19 +82,27 @@ void finish_block(j_compress_ptr info) {
     raise_error(reinterpret_cast<j_common_ptr>(info));
 }
 
-// The setjmp frames below hold nothing that needs destroying, so libjpeg's longjmp skips no destructor;
-// each releases its libjpeg object on both paths.
+}  // namespace
 
-bool write_frame(const WriteRequest* request, MemoryDestination* destination, std::uint8_t* inverted_row) {
-  jpeg_compress_struct info{};
+struct Compressor {
+  jpeg_compress_struct info;
   ErrorExit error;
-  start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), drop_message);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_compress(&info);
-    return false;
-  }
+  MemoryDestination destination;
+  std::vector<std::uint8_t> file;
+  std::unique_ptr<std::uint8_t[]> inverted_row;  // CMYK rows, stored inverted as Adobe's files have them
+  std::size_t row_bytes;
+};
+
+namespace {
+
+// The setjmp frames below hold nothing that needs destroying, so libjpeg's longjmp skips no destructor.
+
+bool start_frame(Compressor* compressor, const WriteRequest* request) {
+  jpeg_compress_struct& info = compressor->info;
+  start_error(&compressor->error.manager, reinterpret_cast<j_common_ptr>(&info), drop_message);
+  if (setjmp(compressor->error.jump)) return false;
   jpeg_create_compress(&info);
-  info.dest = &destination->manager;
+  info.dest = &compressor->destination.manager;
   info.image_width = request->width;
   info.image_height = request->height;
   switch (request->model) {
@@ -125,20 +134,30 @@ bool write_frame(const WriteRequest* request, MemoryDestination* destination, st
     info.Y_density = request->y_density;
   }
   jpeg_start_compress(&info, TRUE);
-  const std::size_t row_bytes = std::size_t{request->width} * info.input_components;
-  while (info.next_scanline < info.image_height) {
-    const std::uint8_t* source = request->rows + info.next_scanline * request->stride;
+  return true;
+}
+
+bool write_frame_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride,
+                      std::uint32_t count) {
+  if (setjmp(compressor->error.jump)) return false;
+  std::uint8_t* inverted = compressor->inverted_row.get();
+  for (std::uint32_t y = 0; y < count; ++y) {
+    const std::uint8_t* source = rows + y * stride;
     JSAMPROW row = const_cast<std::uint8_t*>(source);
-    if (inverted_row) {
+    if (inverted) {
       // Adobe's CMYK files, which every reader expects, store ink inverted (255 is none).
-      for (std::size_t i = 0; i < row_bytes; ++i)
-        inverted_row[i] = static_cast<std::uint8_t>(255 - source[i]);
-      row = inverted_row;
+      for (std::size_t i = 0; i < compressor->row_bytes; ++i)
+        inverted[i] = static_cast<std::uint8_t>(255 - source[i]);
+      row = inverted;
     }
-    jpeg_write_scanlines(&info, &row, 1);
+    jpeg_write_scanlines(&compressor->info, &row, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  return true;
+}
+
+bool finish_frame(Compressor* compressor) {
+  if (setjmp(compressor->error.jump)) return false;
+  jpeg_finish_compress(&compressor->info);
   return true;
 }
 
@@ -201,20 +220,42 @@ bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels
   return true;
 }
 
-bool write(const WriteRequest& request, std::vector<std::uint8_t>& file) {
-  try {
-    auto destination = std::make_unique<MemoryDestination>();
-    destination->manager.init_destination = start_block;
-    destination->manager.empty_output_buffer = empty_block;
-    destination->manager.term_destination = finish_block;
-    destination->file = &file;
-    std::unique_ptr<std::uint8_t[]> inverted_row;
-    if (request.model == ColorModel::cmyk)
-      inverted_row = std::make_unique<std::uint8_t[]>(std::size_t{request.width} * 4);
-    return write_frame(&request, destination.get(), inverted_row.get());
-  } catch (const std::bad_alloc&) {
-    return false;
+Compressor* begin(const WriteRequest& request) {
+  std::unique_ptr<Compressor> compressor(new (std::nothrow) Compressor{});
+  if (!compressor) return nullptr;
+  compressor->destination.manager.init_destination = start_block;
+  compressor->destination.manager.empty_output_buffer = empty_block;
+  compressor->destination.manager.term_destination = finish_block;
+  compressor->destination.file = &compressor->file;
+  const std::size_t components = request.model == ColorModel::cmyk  ? 4
+                                 : request.model == ColorModel::bgr ? 3
+                                                                    : 1;
+  compressor->row_bytes = std::size_t{request.width} * components;
+  if (request.model == ColorModel::cmyk) {
+    compressor->inverted_row.reset(new (std::nothrow) std::uint8_t[compressor->row_bytes]);
+    if (!compressor->inverted_row) return nullptr;
   }
+  if (!start_frame(compressor.get(), &request)) {
+    jpeg_destroy_compress(&compressor->info);
+    return nullptr;
+  }
+  return compressor.release();
+}
+
+bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count) {
+  return write_frame_rows(compressor, rows, stride, count);
+}
+
+bool finish(Compressor* compressor, std::vector<std::uint8_t>& file) {
+  if (!finish_frame(compressor)) return false;
+  file = std::move(compressor->file);
+  return true;
+}
+
+void destroy(Compressor* compressor) {
+  if (!compressor) return;
+  jpeg_destroy_compress(&compressor->info);
+  delete compressor;
 }
 
 }  // namespace tessalind::platform::wic::jpeg

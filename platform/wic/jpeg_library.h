@@ -30,8 +30,6 @@ struct WriteRequest {
   std::uint32_t width;
   std::uint32_t height;
   ColorModel model;
-  const std::uint8_t* rows;
-  std::size_t stride;
   int quality;      // 0 to 100
   int subsampling;  // 0 the library's default, then 4:2:0, 4:2:2, 4:4:4, 4:4:0
   bool suppress_jfif;
@@ -40,7 +38,12 @@ struct WriteRequest {
   std::uint16_t y_density;
 };
 
-// Appends the file to file; false when memory runs out.
-bool write(const WriteRequest& request, std::vector<std::uint8_t>& file);
+// A frame being compressed: rows go in as they come, the file comes out at the end. Every step returns
+// false when libjpeg failed (memory ran out); the compressor is then only good for destroying.
+struct Compressor;
+Compressor* begin(const WriteRequest& request);
+bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
+bool finish(Compressor* compressor, std::vector<std::uint8_t>& file);
+void destroy(Compressor* compressor);
 
 }  // namespace tessalind::platform::wic::jpeg

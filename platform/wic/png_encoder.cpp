@@ -83,9 +83,9 @@ int filter_flags(double option) {
   }
 }
 
-// Everything libpng is told, gathered before the setjmp frame so that it holds nothing to destroy.
+// Everything libpng is told, gathered before the setjmp frames so that they hold nothing to destroy.
 struct WriteSettings {
-  const FrameImage* frame;
+  const FrameSettings* frame;
   const PngLayout* layout;
   bool interlaced;
   int filters;
@@ -93,12 +93,12 @@ struct WriteSettings {
   png_color palette[256];
   int alpha_count;
   png_byte alphas[256];
-  png_bytepp rows;
 };
 
-bool write_png(png_structp png, png_infop info, const WriteSettings* settings) {
+// setjmp frames, one per step; each returns false when libpng raised an error.
+bool begin_png(png_structp png, png_infop info, const WriteSettings* settings) {
   if (setjmp(png_jmpbuf(png))) return false;
-  const FrameImage& frame = *settings->frame;
+  const FrameSettings& frame = *settings->frame;
   png_set_IHDR(png, info, frame.width, frame.height, settings->layout->bit_depth,
                settings->layout->color_type, settings->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -113,10 +113,119 @@ bool write_png(png_structp png, png_infop info, const WriteSettings* settings) {
   png_write_info(png, info);
   if (settings->layout->bgr) png_set_bgr(png);
   if (settings->layout->bit_depth == 16) png_set_swap(png);  // little-endian samples, big-endian file
-  png_write_image(png, settings->rows);
+  return true;
+}
+
+bool write_png_rows(png_structp png, png_bytepp rows, png_uint_32 count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_rows(png, rows, count);
+  return true;
+}
+
+// Interlaced rows go out once all are there: each pass reads all of them.
+bool write_png_image(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_image(png, rows);
+  return true;
+}
+
+bool end_png(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_write_end(png, info);
   return true;
 }
+
+// Rows are compressed as they come, except an interlaced frame's, which are held until the last.
+class PngRowWriter final : public RowWriter {
+ public:
+  ~PngRowWriter() override { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
+
+  HRESULT begin(const FrameSettings& frame, const PngLayout& layout) {
+    auto settings = std::make_unique<WriteSettings>();
+    settings->frame = &frame;
+    settings->layout = &layout;
+    settings->interlaced = option_value(frame.options, u"InterlaceOption") != 0;
+    settings->filters = filter_flags(option_value(frame.options, u"FilterOption"));
+    if (layout.color_type == PNG_COLOR_TYPE_PALETTE) {
+      if (frame.palette.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
+      // A palette larger than the depth can index keeps the colours it can.
+      const std::size_t room = std::size_t{1} << layout.bit_depth;
+      settings->palette_size = static_cast<int>(std::min(frame.palette.size(), room));
+      for (int i = 0; i < settings->palette_size; ++i) {
+        const WICColor color = frame.palette[i];
+        settings->palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
+                                static_cast<png_byte>(color)};
+        settings->alphas[i] = static_cast<png_byte>(color >> 24);
+        if (settings->alphas[i] != 0xFF) settings->alpha_count = i + 1;
+      }
+    }
+    interlaced_ = settings->interlaced;
+    row_bytes_ = (std::size_t{frame.width} * layout.bit_depth * channels_of(layout) + 7) / 8;
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, raise_error, ignore_warning);
+    info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    if (!info_) return E_OUTOFMEMORY;
+    png_set_write_fn(png_, &output_, write_to_memory, flush_nothing);
+    return begin_png(png_, info_, settings.get()) ? S_OK : E_OUTOFMEMORY;
+  }
+
+  HRESULT write_rows(const BYTE* rows, std::size_t stride, UINT count) override {
+    if (failed_) return WINCODEC_ERR_WRONGSTATE;
+    try {
+      if (interlaced_) {
+        for (UINT y = 0; y < count; ++y)
+          held_.insert(held_.end(), rows + y * stride, rows + y * stride + row_bytes_);
+        return S_OK;
+      }
+      pointers_.resize(count);
+    } catch (const std::bad_alloc&) {
+      failed_ = true;
+      return E_OUTOFMEMORY;
+    }
+    for (UINT y = 0; y < count; ++y) pointers_[y] = const_cast<BYTE*>(rows + y * stride);
+    failed_ = !write_png_rows(png_, pointers_.data(), count);
+    return failed_ ? E_OUTOFMEMORY : S_OK;
+  }
+
+  HRESULT finish(std::vector<BYTE>& file) override {
+    if (failed_) return WINCODEC_ERR_WRONGSTATE;
+    if (interlaced_) {
+      try {
+        pointers_.resize(held_.size() / row_bytes_);
+      } catch (const std::bad_alloc&) {
+        failed_ = true;
+        return E_OUTOFMEMORY;
+      }
+      for (std::size_t y = 0; y < pointers_.size(); ++y) pointers_[y] = held_.data() + y * row_bytes_;
+      failed_ = !write_png_image(png_, pointers_.data());
+    }
+    failed_ = failed_ || !end_png(png_, info_);
+    if (failed_) return E_OUTOFMEMORY;
+    file = std::move(file_);
+    return S_OK;
+  }
+
+ private:
+  static int channels_of(const PngLayout& layout) {
+    switch (layout.color_type) {
+      case PNG_COLOR_TYPE_RGB:
+        return 3;
+      case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+      default:
+        return 1;
+    }
+  }
+
+  std::vector<BYTE> file_;
+  MemoryOutput output_{&file_};
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  bool interlaced_ = false;
+  bool failed_ = false;
+  std::size_t row_bytes_ = 0;
+  std::vector<BYTE> held_;
+  std::vector<png_bytep> pointers_;
+};
 
 }  // namespace
 
@@ -157,43 +266,13 @@ const GUID& nearest_png_format(const GUID& requested) {
   return GUID_WICPixelFormat32bppBGRA;  // straight, premultiplied and every other kind of colour
 }
 
-HRESULT encode_png(const FrameImage& frame, std::vector<BYTE>& file) {
+HRESULT start_png(const FrameSettings& frame, std::unique_ptr<RowWriter>& writer) {
   const PngLayout* layout = layout_of(frame.pixel_format);
   if (!layout) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-  auto settings = std::make_unique<WriteSettings>();
-  settings->frame = &frame;
-  settings->layout = layout;
-  settings->interlaced = option_value(frame.options, u"InterlaceOption") != 0;
-  settings->filters = filter_flags(option_value(frame.options, u"FilterOption"));
-  if (layout->color_type == PNG_COLOR_TYPE_PALETTE) {
-    if (frame.palette.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
-    // A palette larger than the depth can index keeps the colours it can.
-    const std::size_t room = std::size_t{1} << layout->bit_depth;
-    settings->palette_size = static_cast<int>(std::min(frame.palette.size(), room));
-    for (int i = 0; i < settings->palette_size; ++i) {
-      const WICColor color = frame.palette[i];
-      settings->palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
-                              static_cast<png_byte>(color)};
-      settings->alphas[i] = static_cast<png_byte>(color >> 24);
-      if (settings->alphas[i] != 0xFF) settings->alpha_count = i + 1;
-    }
-  }
-  std::vector<png_bytep> rows(frame.height);
-  for (UINT y = 0; y < frame.height; ++y) rows[y] = const_cast<BYTE*>(frame.rows + y * frame.stride);
-  settings->rows = rows.data();
-
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, raise_error, ignore_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return E_OUTOFMEMORY;
-  }
-  file.clear();
-  MemoryOutput output{&file};
-  png_set_write_fn(png, &output, write_to_memory, flush_nothing);
-  const bool written = write_png(png, info, settings.get());
-  png_destroy_write_struct(&png, &info);
-  return written ? S_OK : E_OUTOFMEMORY;
+  auto png = std::make_unique<PngRowWriter>();
+  const HRESULT hr = png->begin(frame, *layout);
+  if (SUCCEEDED(hr)) writer = std::move(png);
+  return hr;
 }
 
 }  // namespace tessalind::platform::wic

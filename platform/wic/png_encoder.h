@@ -8,6 +8,6 @@ namespace tessalind::platform::wic {
 
 std::vector<EncoderOption> png_default_options();
 const GUID& nearest_png_format(const GUID& requested);
-HRESULT encode_png(const FrameImage& frame, std::vector<BYTE>& file);
+HRESULT start_png(const FrameSettings& frame, std::unique_ptr<RowWriter>& writer);
 
 }  // namespace tessalind::platform::wic

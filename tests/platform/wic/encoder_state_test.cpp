@@ -142,13 +142,19 @@ TEST(EncoderState, MisuseSequencesFailWithTheirErrors) {
          return s.encoder->Commit();
        },
        WINCODEC_ERR_WRONGSTATE},
-      {"indexed frame without a palette",
+      {"indexed rows without a palette",
        [](Session& s) {
          s.ready(GUID_WICPixelFormat8bppIndexed);
-         s.write(3, 4, 12);
-         return s.frame->Commit();
+         return s.write(3, 4, 12);
        },
        WINCODEC_ERR_PALETTEUNAVAILABLE},
+      {"palette after rows",
+       [](Session& s) {
+         s.ready();
+         s.write(1);
+         return s.frame->SetPalette(palette_of({0xFF000000, 0xFFFFFFFF}).get());
+       },
+       WINCODEC_ERR_WRONGSTATE},
       {"a pixel format that is none",
        [](Session& s) {
          s.start();
