@@ -39,8 +39,9 @@ HRESULT Bitmap::attach_source(IWICBitmapSource* source, WICBitmapCreateCacheOpti
     HRESULT hr = create_palette(palette.put());
     if (SUCCEEDED(hr)) hr = source->CopyPalette(palette.get());
     if (SUCCEEDED(hr)) hr = read_palette(palette.get(), palette_);
-    if (FAILED(hr)) return hr;
-    has_palette_ = true;
+    // A source without a palette gives a copy without one.
+    if (FAILED(hr) && hr != WINCODEC_ERR_PALETTEUNAVAILABLE) return hr;
+    has_palette_ = SUCCEEDED(hr);
   }
   source_ = ComPtr<IWICBitmapSource>(source);
   cache_on_demand_ = option == WICBitmapCacheOnDemand;

@@ -71,7 +71,7 @@ HRESULT FormatConverter::CopyPalette(IWICPalette* palette) {
   if (!palette) return E_INVALIDARG;
   const auto p = plan();
   if (!p) return WINCODEC_ERR_NOTINITIALIZED;
-  if (!p->to->indexed()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
+  if (!p->to->indexed() || p->target_palette.empty()) return WINCODEC_ERR_PALETTEUNAVAILABLE;
   return guard_memory([&] { return write_palette(palette, p->target_palette); });
 }
 
@@ -172,15 +172,19 @@ HRESULT FormatConverter::initialize(IWICBitmapSource* source, const GUID& destin
   p->from = find_pixel_format(source_format);
   p->to = find_pixel_format(destination);
   if (!p->from || !p->to || !can_convert(*p->from, *p->to)) return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+  const bool same_format = p->from == p->to;
+  // The same format with no palette asked for: the pixels are copied, and need no palette.
+  const bool plain_copy = same_format && !palette && palette_type == WICBitmapPaletteTypeCustom;
   if (p->from->indexed()) {
     ComPtr<IWICPalette> own;
     HRESULT hr = create_palette(own.put());
     if (SUCCEEDED(hr)) hr = source->CopyPalette(own.get());
     if (SUCCEEDED(hr)) hr = read_palette(own.get(), p->source_palette);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr) && !(plain_copy && hr == WINCODEC_ERR_PALETTEUNAVAILABLE)) return hr;
   }
-  const bool same_format = p->from == p->to;
-  if (p->to->indexed()) {
+  if (p->to->indexed() && plain_copy) {
+    p->target_palette = p->source_palette;
+  } else if (p->to->indexed()) {
     const std::size_t capacity = std::size_t{1} << p->to->bits_per_pixel;
     if (palette) {
       if (HRESULT hr = read_palette(palette, p->target_palette); FAILED(hr)) return hr;
@@ -199,7 +203,8 @@ HRESULT FormatConverter::initialize(IWICBitmapSource* source, const GUID& destin
     p->target_palette = grey_levels(p->to->bits_per_pixel);
     p->quantized = true;
   }
-  p->pass_through = same_format && (!p->to->indexed() || p->target_palette == p->source_palette);
+  p->pass_through =
+      same_format && (!p->to->indexed() || plain_copy || p->target_palette == p->source_palette);
   if (!p->quantized) p->direct = find_direct_conversion(p->from->guid, p->to->guid);
   std::lock_guard lock(mutex_);
   if (plan_) return WINCODEC_ERR_WRONGSTATE;

@@ -345,6 +345,24 @@ TEST(IndexedTargets, IndexedSourcesKeepTheirPaletteWhenNoneIsGiven) {
             (Bytes{0x30, 0x20, 0x10, 0xFF, 0x80, 0x80, 0x80, 0x80, 0x30, 0x20, 0x10, 0xFF}));
 }
 
+TEST(IndexedTargets, IndexedPixelsWithoutAPaletteCopyButDoNotConvert) {
+  const auto source = bitmap_of(GUID_WICPixelFormat4bppIndexed, 3, {0x12, 0x30});
+  const auto copy = converter_over(source.get(), GUID_WICPixelFormat4bppIndexed);
+  EXPECT_EQ(pixels_of(copy.get(), 2), (Bytes{0x12, 0x30}));
+  ComPtr<IWICPalette> palette;
+  ASSERT_EQ(platform::wic::create_palette(palette.put()), S_OK);
+  EXPECT_EQ(copy->CopyPalette(palette.get()), WINCODEC_ERR_PALETTEUNAVAILABLE);
+  ComPtr<IWICFormatConverter> colour;
+  ASSERT_EQ(platform::wic::create_format_converter(colour.put()), S_OK);
+  EXPECT_EQ(colour->Initialize(source.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                               0.0, WICBitmapPaletteTypeCustom),
+            WINCODEC_ERR_PALETTEUNAVAILABLE);
+  ComPtr<IWICBitmap> bitmap;
+  ASSERT_EQ(platform::wic::create_bitmap_from_source(source.get(), WICBitmapCacheOnLoad, bitmap.put()), S_OK);
+  EXPECT_EQ(pixels_of(bitmap.get(), 2), (Bytes{0x12, 0x30}));
+  EXPECT_EQ(bitmap->CopyPalette(palette.get()), WINCODEC_ERR_PALETTEUNAVAILABLE);
+}
+
 TEST(IndexedTargets, DitheringMixesNeighbouringEntriesOnAFlatGrey) {
   // Mid grey between black and white: no dithering gives one entry everywhere; ordered and
   // error-diffusion dithering give both, in about equal shares.
