@@ -494,6 +494,7 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
     return record(E_INVALIDARG);
   ComPtr<Layer> own_layer = Layer::from(layer);
   if (layer && !own_layer) return record(E_INVALIDARG);
+  const auto hold = hold_pixels();
   if (own_layer && own_layer->in_use) return record(D2DERR_LAYER_ALREADY_IN_USE);
   std::uint8_t brush_alpha = 255;
   if (p->opacityBrush) {
@@ -505,7 +506,6 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
   engine::FillMode mask_mode{};
   if (p->geometricMask && !paths_of(p->geometricMask, &mask_paths, &mask_mode)) return;
 
-  const auto hold = hold_pixels();
   // The layer's pixels cover its content bounds as far as the clip and the surface let them.
   const Surface parent = current_surface();
   const engine::Rect box = transformed_box(p->contentBounds, device_transform());

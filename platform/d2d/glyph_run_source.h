@@ -10,6 +10,10 @@
 //   their baseline origins (what a text renderer callback would receive); DrawText makes a
 //   layout from its format and rectangle and walks it the same way.
 //
+// Large sizes may take the outline route instead: IDWriteFontFace::GetGlyphRunOutline writes
+// into any ID2D1SimplifiedGeometrySink, and a path geometry's sink is one, so the context
+// can fill the run's outline like any path.
+//
 // The device context turns each mask row into a PaintSink row (brush colour times coverage,
 // under the clip and layers in force), so text composes exactly like any other fill.
 // Until the text service answers these, the three drawing members record E_NOTIMPL.

@@ -1,6 +1,8 @@
 // A path geometry: one path, written once through the sink that Open hands out.
 #pragma once
 
+#include <atomic>
+
 #include "platform/d2d/geometry.h"
 
 namespace tessalind::platform::d2d {
@@ -23,10 +25,11 @@ class PathGeometry final : public Geometry<PathGeometry, ID2D1PathGeometry> {
 
   // For the sink: the path being written, and the end of writing.
   tessalind::d2d::Path& path() { return path_; }
-  void finish(bool ok) { state_ = ok ? State::Closed : State::Failed; }
+  void finish(bool ok) { state_.store(ok ? State::Closed : State::Failed, std::memory_order_release); }
 
  private:
-  State state_ = State::Empty;
+  // Written by the sink's thread, read by whoever draws: the path is complete once Closed is seen.
+  std::atomic<State> state_{State::Empty};
   tessalind::d2d::Path path_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "tests/platform/d2d/device_stack.h"
 
@@ -464,6 +466,52 @@ TEST(DeviceContext, BadNumbersNeitherCrashNorHangNorFailThePass) {
     r.context->PopLayer();
     EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << c.what;
   }
+}
+
+TEST(DeviceContext, ContextsOfOneMultiThreadedFactoryDrawFromSeveralThreads) {
+  RenderContext shared(32, 32);
+  // One path and one brush used by every thread; each thread its own context and target.
+  ComPtr<ID2D1EllipseGeometry> disc;
+  const D2D1_ELLIPSE e{{16, 16}, 12, 9};
+  ASSERT_EQ(shared.factory->CreateEllipseGeometry(&e, disc.put()), S_OK);
+  auto brush = shared.brush(0.2f, 0.6f, 1.0f, 0.5f);
+  auto draw = [&](ID2D1DeviceContext* context) {
+    for (int round = 0; round < 50; ++round) {
+      context->BeginDraw();
+      const D2D1_COLOR_F clear{0, 0, 0, 0};
+      context->Clear(&clear);
+      const D2D1_LAYER_PARAMETERS1 p{{0, 0, 32, 32},          disc.get(), D2D1_ANTIALIAS_MODE_PER_PRIMITIVE,
+                                     {1, 0, 0, 1, 0, 0},      0.5f,       nullptr,
+                                     D2D1_LAYER_OPTIONS1_NONE};
+      context->PushLayer(&p, nullptr);
+      context->FillGeometry(disc.get(), brush.get(), nullptr);
+      context->DrawGeometry(disc.get(), brush.get(), 3, nullptr);
+      context->PopLayer();
+      if (context->EndDraw(nullptr, nullptr) != S_OK) ADD_FAILURE() << "a pass failed";
+    }
+  };
+  draw(shared.context.get());
+  const Pixels expected = shared.pixels();
+  constexpr int threads = 4;
+  std::vector<ComPtr<ID2D1DeviceContext>> contexts(threads);
+  std::vector<ComPtr<ID2D1Bitmap1>> targets(threads);
+  const D2D1_BITMAP_PROPERTIES1 p{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                  96,
+                                  96,
+                                  D2D1_BITMAP_OPTIONS_TARGET,
+                                  nullptr};
+  for (int i = 0; i < threads; ++i) {
+    ASSERT_EQ(shared.device->CreateDeviceContext(
+                  D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS, contexts[i].put()),
+              S_OK);
+    ASSERT_EQ(contexts[i]->CreateBitmap({32, 32}, nullptr, 128, &p, targets[i].put()), S_OK);
+    contexts[i]->SetTarget(targets[i].get());
+  }
+  std::vector<std::thread> running;
+  for (int i = 0; i < threads; ++i) running.emplace_back(draw, contexts[i].get());
+  for (std::thread& t : running) t.join();
+  for (int i = 0; i < threads; ++i)
+    EXPECT_EQ(RenderContext::read_bitmap(targets[i].get()).values, expected.values) << "thread " << i;
 }
 
 }  // namespace
