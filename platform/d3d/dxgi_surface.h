@@ -34,6 +34,7 @@ class DxgiSurface final : public ComObject<DxgiSurface, IDXGISurface, IAgileObje
   std::size_t stride() const { return std::size_t{width_} * 4; }
   UINT width() const { return width_; }
   UINT height() const { return height_; }
+  IDXGIDevice* device() const { return device_.get(); }
 
  private:
   struct FreePixels {

@@ -54,8 +54,12 @@ HRESULT SurfaceImageSource::BeginDraw(RECT updateRect, IDXGISurface** surface, P
   const auto at_x = static_cast<UINT>(next_offset_.x), at_y = static_cast<UINT>(next_offset_.y);
   if (update_width + at_x > DxgiSurface::max_side || update_height + at_y > DxgiSurface::max_side)
     return E_OUTOFMEMORY;
-  ComPtr<DxgiSurface> made =
-      DxgiSurface::make(ComPtr<IDXGIDevice>(device_.get()), update_width + at_x, update_height + at_y);
+  // The last draw's surface serves again when it fits: a surface handed back at EndDraw is
+  // the image's, not the caller's, as on the platform this stands for.
+  ComPtr<DxgiSurface> made = std::move(spare_);
+  if (!made || made->width() != update_width + at_x || made->height() != update_height + at_y ||
+      made->device() != static_cast<IDXGIDevice*>(device_.get()))
+    made = DxgiSurface::make(ComPtr<IDXGIDevice>(device_.get()), update_width + at_x, update_height + at_y);
   if (!made) return E_OUTOFMEMORY;
   // The update area starts as what was presented there, so a partial update keeps the rest.
   for (UINT row = 0; row < update_height; ++row)
@@ -86,7 +90,7 @@ HRESULT SurfaceImageSource::EndDraw() {
     if (opaque_)
       for (UINT x = 0; x < update_width; ++x) to[x * 4 + 3] = 255;
   }
-  drawing_.reset();
+  spare_ = std::move(drawing_);
   return S_OK;
 }
 

@@ -54,6 +54,7 @@ class SurfaceImageSource final
   ComPtr<DxgiSurface> drawing_;
   RECT update_{};
   POINT offset_{};
+  ComPtr<DxgiSurface> spare_;  // the surface of the last draw, kept for the next
 };
 
 HRESULT get_surface_image_source_factory(REFIID iid, void** factory);
