@@ -16,6 +16,16 @@ namespace tessalind::platform::dwrite {
 class TextLayout final : public ComObject<TextLayout, FormatMembers<IDWriteTextLayout1>> {
  public:
   TextLayout(std::u16string text, FormatState format, float max_width, float max_height);
+  // The format's whole-text getters stay visible beside the per-position ones.
+  using FormatMembers::GetFontCollection;
+  using FormatMembers::GetFontFamilyNameLength;
+  using FormatMembers::GetFontFamilyName;
+  using FormatMembers::GetFontWeight;
+  using FormatMembers::GetFontStyle;
+  using FormatMembers::GetFontStretch;
+  using FormatMembers::GetFontSize;
+  using FormatMembers::GetLocaleNameLength;
+  using FormatMembers::GetLocaleName;
 
   void* query_extra(REFIID riid);
 
