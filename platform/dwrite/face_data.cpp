@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -12,6 +14,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_BITMAP_H
 
 namespace tessalind::platform::dwrite {
 
@@ -102,6 +106,8 @@ HRESULT FaceData::load(std::shared_ptr<const FileBytes> bytes, std::uint32_t ind
 
   std::shared_ptr<FaceData> data(new (std::nothrow) FaceData());
   if (!data) return E_OUTOFMEMORY;
+  static std::atomic<std::uint64_t> next_id{1};
+  data->id_ = next_id.fetch_add(1, std::memory_order_relaxed);
   data->bytes_ = std::move(bytes);
   data->path_ = std::move(path);
   data->index_ = index;
@@ -243,6 +249,70 @@ HRESULT FaceData::design_glyph_metrics(std::span<const std::uint16_t> glyphs, DW
         static_cast<std::int32_t>(std::int64_t{m.advanceHeight} - m.topSideBearing - g.height);
   }
   return S_OK;
+}
+
+namespace {
+
+// A glyph wider or taller than this many device pixels is not drawn as a bitmap.
+constexpr double largest_glyph_pixels = 4096.0;
+// The slant of an oblique simulation and the stroke of a bold one, as fractions of the em.
+constexpr double oblique_slant = 0.21;
+constexpr double bold_stroke = 1.0 / 24;
+
+FT_Fixed to_16_16(double value) { return static_cast<FT_Fixed>(std::lround(value * 65536.0)); }
+
+}  // namespace
+
+bool FaceData::render_glyph(std::uint16_t glyph, const GlyphDrawing& d, GlyphBitmap* bitmap) const {
+  const double scale =
+      std::max(std::hypot(double{d.m11}, double{d.m12}), std::hypot(double{d.m21}, double{d.m22}));
+  const double em_pixels = double{d.em_size} * scale;
+  if (glyph >= glyph_count_ || !std::isfinite(em_pixels) || !(d.em_size > 0.0f) || !(em_pixels > 0.0) ||
+      em_pixels > largest_glyph_pixels)
+    return false;
+  std::lock_guard guard(ft_lock_);
+  FT_Face face = ft_face_;
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(double{d.em_size} * 64.0)), 72, 72) !=
+          0 ||
+      FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return false;
+  FT_Outline* outline = &face->glyph->outline;
+  if (d.simulations & DWRITE_FONT_SIMULATIONS_OBLIQUE) {
+    FT_Matrix slant{0x10000, to_16_16(oblique_slant), 0, 0x10000};
+    FT_Outline_Transform(outline, &slant);
+  }
+  if (d.simulations & DWRITE_FONT_SIMULATIONS_BOLD) {
+    const auto strength = static_cast<FT_Pos>(std::lround(double{d.em_size} * 64.0 * bold_stroke));
+    FT_Outline_EmboldenXY(outline, strength, 0);
+  }
+  // FreeType's y axis points up and the device's down: the outline goes through the
+  // transform with both flips applied, then moves by the origin's fraction of a pixel.
+  FT_Matrix linear{to_16_16(d.m11), to_16_16(-d.m21), to_16_16(-d.m12), to_16_16(d.m22)};
+  FT_Outline_Transform(outline, &linear);
+  FT_Outline_Translate(outline, std::lround(d.fraction_x * 64.0), -std::lround(d.fraction_y * 64.0));
+  FT_BBox box{};
+  FT_Outline_Get_CBox(outline, &box);
+  if ((box.xMax - box.xMin) / 64.0 > largest_glyph_pixels ||
+      (box.yMax - box.yMin) / 64.0 > largest_glyph_pixels)
+    return false;
+  if (FT_Render_Glyph(face->glyph, d.antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+    return false;
+  const FT_Bitmap& source = face->glyph->bitmap;
+  bitmap->left = face->glyph->bitmap_left;
+  bitmap->top = -face->glyph->bitmap_top;
+  bitmap->width = static_cast<int>(source.width);
+  bitmap->height = static_cast<int>(source.rows);
+  bitmap->coverage.assign(std::size_t(bitmap->width) * bitmap->height, 0);
+  for (int y = 0; y < bitmap->height; ++y) {
+    const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
+    std::uint8_t* out = bitmap->coverage.data() + std::size_t(y) * bitmap->width;
+    for (int x = 0; x < bitmap->width; ++x)
+      out[x] =
+          source.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+  }
+  return true;
 }
 
 std::span<const std::uint8_t> FaceData::table(std::uint32_t table_tag, hb_blob_t** handle) const {

@@ -21,6 +21,23 @@ using FileBytes = std::vector<std::uint8_t>;
 
 enum class FontFileKind { single, collection };
 
+// One glyph's coverage, 0 to 255 a pixel, rows `width` apart; (left, top) is the device
+// pixel of its first byte, relative to the whole pixel the glyph's origin falls in.
+struct GlyphBitmap {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// How a glyph is drawn: the em size in world units, the world-to-device linear part, the
+// origin's fraction of a device pixel, the simulations, and whether edges are smoothed.
+struct GlyphDrawing {
+  float em_size;
+  float m11, m12, m21, m22;
+  float fraction_x, fraction_y;
+  DWRITE_FONT_SIMULATIONS simulations;
+  bool antialiased;
+};
+
 class FaceData {
  public:
   FaceData(const FaceData&) = delete;
@@ -53,6 +70,12 @@ class FaceData {
   // E_INVALIDARG for a glyph index past the face's glyphs (nothing is written then).
   HRESULT design_glyph_metrics(std::span<const std::uint16_t> glyphs, DWRITE_GLYPH_METRICS* out,
                                bool is_sideways) const;
+  // The glyph's outline filled at that size and transform; false when the glyph is past
+  // the face's glyphs, has no outline, or would be larger than a drawing can use.
+  bool render_glyph(std::uint16_t glyph, const GlyphDrawing& drawing, GlyphBitmap* bitmap) const;
+  // Distinct for every face loaded in the process, so caches never confuse two faces.
+  std::uint64_t id() const { return id_; }
+
   // The table's bytes and a handle to release them with; empty when the face has no such table.
   std::span<const std::uint8_t> table(std::uint32_t tag, hb_blob_t** handle) const;
 
@@ -60,6 +83,7 @@ class FaceData {
   FaceData() = default;
   void read_metrics();
 
+  std::uint64_t id_ = 0;
   std::shared_ptr<const FileBytes> bytes_;
   std::string path_;
   std::uint32_t index_ = 0;

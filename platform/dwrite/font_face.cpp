@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dwrite/font_file.h"
+#include "platform/dwrite/glyph_coverage.h"
 #include "platform/dwrite/utf16.h"
 
 namespace tessalind::platform::dwrite {
@@ -160,6 +161,15 @@ HRESULT FontFace::GetGdiCompatibleGlyphMetrics(FLOAT emSize, FLOAT pixelsPerDip,
     g.verticalOriginY = narrow<std::int32_t>(grid.round(g.verticalOriginY));
   }
   return S_OK;
+}
+
+// Aliased text is drawn with whole-pixel coverage; every other mode smooths its edges.
+HRESULT FontFace::visit_glyphs(const DWRITE_GLYPH_RUN& run, D2D1_POINT_2F baseline_origin,
+                               const tessalind::d2d::Transform& world_to_device,
+                               const tessalind::d2d::IntRect& clip, D2D1_TEXT_ANTIALIAS_MODE antialias,
+                               D2D1_MEASURING_MODE_VALUE, d2d::GlyphMaskVisitor& visitor) {
+  return GlyphCoverage::instance().visit(*face_, simulations_, run, baseline_origin, world_to_device, clip,
+                                         antialias != D2D1_TEXT_ANTIALIAS_MODE_ALIASED, visitor);
 }
 
 HRESULT make_font_face(std::shared_ptr<FaceData> face, DWRITE_FONT_SIMULATIONS simulations,

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "platform/com/com_object.h"
+#include "platform/d2d/glyph_run_source.h"
 #include "platform/dwrite/face_data.h"
 #include "tessalind/platform/dwrite.h"
 
 namespace tessalind::platform::dwrite {
 
-class FontFace final : public ComObject<FontFace, IDWriteFontFace> {
+// Also the 2D renderer's source of glyph coverage (its private glyph seam).
+class FontFace final : public ComObject<FontFace, IDWriteFontFace, d2d::IGlyphCoverageSource> {
  public:
   FontFace(std::shared_ptr<FaceData> face, DWRITE_FONT_FACE_TYPE type, DWRITE_FONT_SIMULATIONS simulations,
            ComPtr<IDWriteFontFile> file);
@@ -40,6 +42,11 @@ class FontFace final : public ComObject<FontFace, IDWriteFontFace> {
   HRESULT GetGdiCompatibleGlyphMetrics(FLOAT emSize, FLOAT pixelsPerDip, const DWRITE_MATRIX* transform,
                                        BOOL useGdiNatural, const UINT16* glyphIndices, UINT32 glyphCount,
                                        DWRITE_GLYPH_METRICS* glyphMetrics, BOOL isSideways) override;
+
+  HRESULT visit_glyphs(const DWRITE_GLYPH_RUN& run, D2D1_POINT_2F baseline_origin,
+                       const tessalind::d2d::Transform& world_to_device, const tessalind::d2d::IntRect& clip,
+                       D2D1_TEXT_ANTIALIAS_MODE antialias, D2D1_MEASURING_MODE_VALUE measuring,
+                       d2d::GlyphMaskVisitor& visitor) override;
 
   const std::shared_ptr<FaceData>& face() const { return face_; }
 

@@ -23,14 +23,14 @@ class FormatMembers : public Interface {
  public:
   // A layout's per-position getters of the same names stay visible beside these.
   using Interface::GetFontCollection;
-  using Interface::GetFontFamilyNameLength;
   using Interface::GetFontFamilyName;
-  using Interface::GetFontWeight;
-  using Interface::GetFontStyle;
-  using Interface::GetFontStretch;
+  using Interface::GetFontFamilyNameLength;
   using Interface::GetFontSize;
-  using Interface::GetLocaleNameLength;
+  using Interface::GetFontStretch;
+  using Interface::GetFontStyle;
+  using Interface::GetFontWeight;
   using Interface::GetLocaleName;
+  using Interface::GetLocaleNameLength;
   HRESULT SetTextAlignment(DWRITE_TEXT_ALIGNMENT textAlignment) override {
     if (textAlignment < DWRITE_TEXT_ALIGNMENT_LEADING || textAlignment > DWRITE_TEXT_ALIGNMENT_JUSTIFIED)
       return E_INVALIDARG;

@@ -18,14 +18,14 @@ class TextLayout final : public ComObject<TextLayout, FormatMembers<IDWriteTextL
   TextLayout(std::u16string text, FormatState format, float max_width, float max_height);
   // The format's whole-text getters stay visible beside the per-position ones.
   using FormatMembers::GetFontCollection;
-  using FormatMembers::GetFontFamilyNameLength;
   using FormatMembers::GetFontFamilyName;
-  using FormatMembers::GetFontWeight;
-  using FormatMembers::GetFontStyle;
-  using FormatMembers::GetFontStretch;
+  using FormatMembers::GetFontFamilyNameLength;
   using FormatMembers::GetFontSize;
-  using FormatMembers::GetLocaleNameLength;
+  using FormatMembers::GetFontStretch;
+  using FormatMembers::GetFontStyle;
+  using FormatMembers::GetFontWeight;
   using FormatMembers::GetLocaleName;
+  using FormatMembers::GetLocaleNameLength;
 
   void* query_extra(REFIID riid);
 

@@ -130,7 +130,6 @@ struct IDWriteNumberSubstitution;
 struct IDWriteGlyphRunAnalysis;
 struct IDWriteTextRenderer;
 struct IDWriteGeometrySink;
-struct DWRITE_GLYPH_RUN;
 struct DWRITE_CLUSTER_METRICS;
 struct DWRITE_OVERHANG_METRICS;
 struct DWRITE_HIT_TEST_METRICS;
@@ -140,6 +139,19 @@ struct IDWriteFontCollection;
 struct IDWriteFontFamily;
 struct IDWriteFont;
 struct IDWriteFontFace;
+
+// Glyphs of one face at one size along a baseline. Advances and offsets may be null
+// (the glyphs' own advances, no offsets); an odd bidi level runs right to left.
+struct DWRITE_GLYPH_RUN {
+  IDWriteFontFace* fontFace;
+  FLOAT fontEmSize;
+  UINT32 glyphCount;
+  const UINT16* glyphIndices;
+  const FLOAT* glyphAdvances;
+  const DWRITE_GLYPH_OFFSET* glyphOffsets;
+  BOOL isSideways;
+  UINT32 bidiLevel;
+};
 
 struct IDWriteLocalizedStrings : IUnknown {
   static constexpr IID iid = {0x08256209, 0x099A, 0x4B34, {0xB8, 0x6D, 0xC2, 0x2B, 0x11, 0x0E, 0x77, 0x71}};
