@@ -19,53 +19,35 @@ void store(std::uint8_t* p, T v) {
 
 // The value of each stored channel, in the format's own model (before any premultiplying).
 void channel_values(const PixelFormatInfo& format, const PivotPixel& p, float* v) {
-  float c = 0, m = 0, y = 0, k = 0;
-  if (format.model == ColourModel::cmyk) {
-    const float most = std::fmax(p.r, std::fmax(p.g, p.b));
-    k = 1 - std::fmin(1.0f, std::fmax(0.0f, most));
-    if (k < 1) {
-      c = (1 - p.r - k) / (1 - k);
-      m = (1 - p.g - k) / (1 - k);
-      y = (1 - p.b - k) / (1 - k);
+  // By role, in the order of Channel; only the format's model is worked out.
+  float role[11] = {};
+  role[static_cast<int>(Channel::alpha)] = p.a;
+  role[static_cast<int>(Channel::padding)] = role[static_cast<int>(Channel::other)] = 1;
+  auto colour = [linear = format.linear()](float e) { return linear ? linear_from_srgb(e) : e; };
+  switch (format.model) {
+    case ColourModel::rgb:
+      role[static_cast<int>(Channel::red)] = colour(p.r);
+      role[static_cast<int>(Channel::green)] = colour(p.g);
+      role[static_cast<int>(Channel::blue)] = colour(p.b);
+      break;
+    case ColourModel::grey:
+      role[static_cast<int>(Channel::grey)] = colour(grey_of(p));
+      break;
+    case ColourModel::cmyk: {
+      const float most = std::fmax(p.r, std::fmax(p.g, p.b));
+      const float k = 1 - std::fmin(1.0f, std::fmax(0.0f, most));
+      role[static_cast<int>(Channel::black)] = k;
+      if (k < 1) {
+        role[static_cast<int>(Channel::cyan)] = (1 - p.r - k) / (1 - k);
+        role[static_cast<int>(Channel::magenta)] = (1 - p.g - k) / (1 - k);
+        role[static_cast<int>(Channel::yellow)] = (1 - p.b - k) / (1 - k);
+      }
+      break;
     }
+    default:
+      break;
   }
-  const bool linear = format.linear();
-  auto colour = [&](float e) { return linear ? linear_from_srgb(e) : e; };
-  for (std::uint32_t i = 0; i < format.channel_count; ++i) {
-    switch (format.channels[i]) {
-      case Channel::red:
-        v[i] = colour(p.r);
-        break;
-      case Channel::green:
-        v[i] = colour(p.g);
-        break;
-      case Channel::blue:
-        v[i] = colour(p.b);
-        break;
-      case Channel::alpha:
-        v[i] = p.a;
-        break;
-      case Channel::grey:
-        v[i] = colour(grey_of(p));
-        break;
-      case Channel::cyan:
-        v[i] = c;
-        break;
-      case Channel::magenta:
-        v[i] = m;
-        break;
-      case Channel::yellow:
-        v[i] = y;
-        break;
-      case Channel::black:
-        v[i] = k;
-        break;
-      case Channel::padding:
-      case Channel::other:
-        v[i] = 1;
-        break;
-    }
-  }
+  for (std::uint32_t i = 0; i < format.channel_count; ++i) v[i] = role[static_cast<int>(format.channels[i])];
 }
 
 bool is_colour(Channel c) { return c != Channel::alpha && c != Channel::padding; }

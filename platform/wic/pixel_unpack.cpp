@@ -22,59 +22,68 @@ PivotPixel palette_colour(std::span<const std::uint32_t> palette, std::uint32_t 
           static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
 }
 
-// Channel values (0 to 1 for integers) into a pivot pixel, by the format's colour model.
-PivotPixel assemble(const PixelFormatInfo& format, const float* v) {
-  float r = 0, g = 0, b = 0, a = 1, grey = 0, c = 0, m = 0, y = 0, k = 0;
-  for (std::uint32_t i = 0; i < format.channel_count; ++i) {
+// Where each role's value sits among a pixel's channel values. Roles the format does not
+// store read the constants kept past its channels: 0, or 1 for alpha.
+struct Slots {
+  std::uint8_t r, g, b, a, grey, c, m, y, k;
+};
+constexpr std::uint8_t zero_slot = 9, one_slot = 10;
+constexpr std::size_t value_count = 11;  // up to 9 channels, then 0 and 1
+
+Slots slots_of(const PixelFormatInfo& format) {
+  Slots s{zero_slot, zero_slot, zero_slot, one_slot, zero_slot, zero_slot, zero_slot, zero_slot, zero_slot};
+  for (std::uint8_t i = 0; i < format.channel_count; ++i) {
     switch (format.channels[i]) {
       case Channel::red:
-        r = v[i];
+        s.r = i;
         break;
       case Channel::green:
-        g = v[i];
+        s.g = i;
         break;
       case Channel::blue:
-        b = v[i];
+        s.b = i;
         break;
       case Channel::alpha:
-        a = v[i];
+        s.a = i;
         break;
       case Channel::grey:
-        grey = v[i];
+        s.grey = i;
         break;
       case Channel::cyan:
-        c = v[i];
+        s.c = i;
         break;
       case Channel::magenta:
-        m = v[i];
+        s.m = i;
         break;
       case Channel::yellow:
-        y = v[i];
+        s.y = i;
         break;
       case Channel::black:
-        k = v[i];
+        s.k = i;
         break;
       case Channel::padding:
       case Channel::other:
         break;
     }
   }
-  switch (format.model) {
+  return s;
+}
+
+// Channel values (0 to 1 for integers, then the constants 0 and 1) into a pivot pixel, by
+// the format's colour model.
+PivotPixel assemble(ColourModel model, const Slots& s, const float* v) {
+  switch (model) {
     case ColourModel::grey:
-      r = g = b = grey;
-      break;
+      return {v[s.grey], v[s.grey], v[s.grey], v[s.a]};
     case ColourModel::alpha_only:
-      r = g = b = 0;
-      break;
-    case ColourModel::cmyk:
-      r = (1 - c) * (1 - k);
-      g = (1 - m) * (1 - k);
-      b = (1 - y) * (1 - k);
-      break;
+      return {0, 0, 0, v[s.a]};
+    case ColourModel::cmyk: {
+      const float white = 1 - v[s.k];
+      return {(1 - v[s.c]) * white, (1 - v[s.m]) * white, (1 - v[s.y]) * white, v[s.a]};
+    }
     default:
-      break;
+      return {v[s.r], v[s.g], v[s.b], v[s.a]};
   }
-  return {r, g, b, a};
 }
 
 // Linear light with premultiplied or straight alpha into the pivot's encoding.
@@ -101,7 +110,9 @@ void unpack_unorm(const PixelFormatInfo& format, const std::uint8_t* row, std::u
   constexpr std::uint64_t max = (std::uint64_t{1} << (8 * sizeof(T))) - 1;
   const std::uint32_t n = format.channel_count;
   const int a_slot = format.alpha == Alpha::premultiplied ? alpha_slot(format) : -1;
-  float v[9];
+  const Slots slots = slots_of(format);
+  float v[value_count] = {};
+  v[one_slot] = 1;
   for (std::uint32_t x = 0; x < width; ++x, row += n * sizeof(T)) {
     const std::uint64_t a = a_slot >= 0 ? load<T>(row + a_slot * sizeof(T)) : max;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -109,7 +120,7 @@ void unpack_unorm(const PixelFormatInfo& format, const std::uint8_t* row, std::u
       if (a_slot >= 0 && static_cast<int>(i) != a_slot) s = a == 0 ? 0 : std::min(max, (s * max + a / 2) / a);
       v[i] = static_cast<float>(s) / static_cast<float>(max);
     }
-    out[x] = assemble(format, v);
+    out[x] = assemble(format.model, slots, v);
   }
 }
 
@@ -118,17 +129,21 @@ template <typename Read>
 void unpack_linear(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
                    std::uint32_t size, Read read, PivotPixel* out) {
   const std::uint32_t n = format.channel_count;
-  float v[9];
+  const Slots slots = slots_of(format);
+  float v[value_count] = {};
+  v[one_slot] = 1;
   for (std::uint32_t x = 0; x < width; ++x, row += n * size) {
     for (std::uint32_t i = 0; i < n; ++i) v[i] = read(row + i * size);
-    out[x] = from_linear(assemble(format, v), format.alpha == Alpha::premultiplied);
+    out[x] = from_linear(assemble(format.model, slots, v), format.alpha == Alpha::premultiplied);
   }
 }
 
 void unpack_fields(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
                    PivotPixel* out) {
   const std::uint32_t bytes = format.bits_per_pixel / 8;
-  float v[4];
+  const Slots slots = slots_of(format);
+  float v[value_count] = {};
+  v[one_slot] = 1;
   for (std::uint32_t x = 0; x < width; ++x, row += bytes) {
     const std::uint32_t word = bytes == 2 ? load<std::uint16_t>(row) : load<std::uint32_t>(row);
     std::uint32_t shift = 0;
@@ -141,7 +156,7 @@ void unpack_fields(const PixelFormatInfo& format, const std::uint8_t* row, std::
       v[i] = biased ? (static_cast<float>(s) - 384.0f) / 510.0f
                     : static_cast<float>(s) / static_cast<float>(max);
     }
-    out[x] = assemble(format, v);
+    out[x] = assemble(format.model, slots, v);
   }
 }
 
