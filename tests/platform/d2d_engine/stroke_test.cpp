@@ -50,6 +50,32 @@ TEST(Stroke, LineCoversItsWidthExactly) {
   }
 }
 
+TEST(Stroke, AliasedAndClippedStrokes) {
+  // Aliased: the rows whose centres lie within 1.5 of the line, 8.5 to 11.5.
+  Canvas aliased(40, 20);
+  SolidColorSink sink(aliased.buffer(), kOpaqueBlue);
+  stroke_path(polyline({{5.2f, 10}, {30.7f, 10}}), 3, nullptr, Transform::identity(),
+              {aliased.bounds(), false, 0}, sink);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(aliased.alpha(x, y), (y >= 9 && y <= 10) || y == 8 ? (x >= 5 && x < 31 ? 255 : 0) : 0)
+          << x << "," << y;
+  // Clipped: inside the clip as unclipped (edges cut at the clip round by a unit at most),
+  // nothing outside.
+  const Path path = polyline({{3, 3}, {37, 17}, {3, 17}}, true);
+  Canvas whole(40, 20), clipped(40, 20);
+  stroke(whole, path, 4);
+  SolidColorSink clipped_sink(clipped.buffer(), kOpaqueBlue);
+  const IntRect clip{10, 5, 30, 15};
+  stroke_path(path, 4, nullptr, Transform::identity(), {clip, true, 0}, clipped_sink);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      ASSERT_NEAR(clipped.alpha(x, y), inside ? whole.alpha(x, y) : 0, inside ? 1 : 0) << x << "," << y;
+    }
+  }
+}
+
 TEST(Stroke, CapsAtEachEnd) {
   struct Case {
     CapStyle start, end;

@@ -1,0 +1,112 @@
+// Compositing primitives against the per-channel formula, at every length the vector loops
+// and their tails meet; the clear and the sink's cutting of spans.
+#include "platform/d2d/raster/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "tests/platform/d2d_engine/canvas.h"
+
+namespace tessalind::d2d {
+namespace {
+
+std::uint32_t channel(std::uint32_t p, int i) { return p >> (8 * i) & 0xff; }
+
+// Source-over of src scaled by coverage, one channel at a time with the exact divide.
+std::uint32_t reference_over(std::uint32_t dst, std::uint32_t src, std::uint32_t coverage) {
+  std::uint32_t scaled = 0;
+  for (int i = 0; i < 4; ++i) scaled |= mul255(channel(src, i), coverage) << (8 * i);
+  std::uint32_t out = 0;
+  for (int i = 0; i < 4; ++i)
+    out |= (channel(scaled, i) + mul255(channel(dst, i), 255 - (scaled >> 24))) << (8 * i);
+  return out;
+}
+
+std::uint32_t random_premultiplied(std::mt19937& random) {
+  const std::uint32_t a = random() % 256;
+  return clamp_to_alpha((static_cast<std::uint32_t>(random()) & 0x00ffffffu) | a << 24);
+}
+
+TEST(Compose, EveryPrimitiveMatchesTheFormulaAtEveryLength) {
+  std::mt19937 random(11);
+  for (int count = 0; count <= 40; ++count) {
+    std::vector<std::uint32_t> dst(count), src(count);
+    std::vector<std::uint8_t> coverage(count);
+    for (int i = 0; i < count; ++i) {
+      dst[i] = random_premultiplied(random);
+      src[i] = random_premultiplied(random);
+      coverage[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 255 : random() % 256);
+    }
+    const std::uint32_t color = random_premultiplied(random);
+    const std::uint8_t uniform = static_cast<std::uint8_t>(random() % 256);
+    struct Case {
+      const char* name;
+      std::function<void(std::uint32_t*)> run;
+      std::function<std::uint32_t(int)> expected;
+    } cases[] = {
+        {"blend_over", [&](std::uint32_t* d) { blend_over(d, src.data(), count, coverage.data()); },
+         [&](int i) { return reference_over(dst[i], src[i], coverage[i]); }},
+        {"blend_over without coverage", [&](std::uint32_t* d) { blend_over(d, src.data(), count, nullptr); },
+         [&](int i) { return reference_over(dst[i], src[i], 255); }},
+        {"blend_over_uniform", [&](std::uint32_t* d) { blend_over_uniform(d, src.data(), count, uniform); },
+         [&](int i) { return reference_over(dst[i], src[i], uniform); }},
+        {"blend_color_row", [&](std::uint32_t* d) { blend_color_row(d, count, color, coverage.data()); },
+         [&](int i) { return reference_over(dst[i], color, coverage[i]); }},
+        {"blend_color_run", [&](std::uint32_t* d) { blend_color_run(d, count, color, uniform); },
+         [&](int i) { return reference_over(dst[i], color, uniform); }},
+        {"blend_color_run full", [&](std::uint32_t* d) { blend_color_run(d, count, color, 255); },
+         [&](int i) { return reference_over(dst[i], color, 255); }},
+    };
+    for (const Case& c : cases) {
+      std::vector<std::uint32_t> out = dst;
+      c.run(out.data());
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(out[i], c.expected(i)) << c.name << " length " << count << " at " << i;
+    }
+  }
+}
+
+TEST(Compose, OpaqueColourIsStoredAndInvalidColoursAreCut) {
+  testing::Canvas canvas(9, 3, pack_premultiplied(1, 2, 3, 4));
+  const std::uint32_t opaque = pack_premultiplied(10, 20, 30, 255);
+  SolidColorSink sink(canvas.buffer(), opaque);
+  sink.blend_run(0, 0, 9, 255);
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(canvas.at(x, 0), opaque);
+  // Colour channels above the alpha are no premultiplied colour: cut to it.
+  SolidColorSink bright(canvas.buffer(), pack_premultiplied(255, 255, 255, 100));
+  bright.blend_run(1, 0, 9, 255);
+  EXPECT_EQ(canvas.at(4, 1),
+            reference_over(pack_premultiplied(1, 2, 3, 4), pack_premultiplied(100, 100, 100, 100), 255));
+}
+
+TEST(Compose, SpansAndClearsOutsideTheBufferAreCut) {
+  testing::Canvas canvas(10, 4);
+  const std::uint32_t color = pack_premultiplied(0, 0, 255, 255);
+  SolidColorSink sink(canvas.buffer(), color);
+  const std::uint8_t coverage[20] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                     255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  sink.blend_row(0, -5, 20, coverage);
+  sink.blend_run(1, 8, 100, 255);
+  sink.blend_run(-1, 0, 10, 255);
+  sink.blend_run(4, 0, 10, 255);
+  const SpanSink::Run runs[] = {{-3, 5, 255}, {9, 4, 255}};
+  sink.blend_rows(2, 40, runs, 2);
+  EXPECT_NEAR(canvas.covered_area(), 10 + 2 + 2 * (2 + 1), 1e-9);
+  EXPECT_EQ(canvas.at(0, 0), color);
+  EXPECT_EQ(canvas.at(9, 1), color);
+  EXPECT_EQ(canvas.at(2, 2), 0u);
+
+  testing::Canvas cleared(6, 5, 7);
+  fill_solid(cleared.buffer(), {-2, 3, 100, 100}, 0x11223344u);
+  fill_solid(cleared.buffer(), {4, 0, 2, 2}, 0xffffffffu);  // empty
+  fill_solid(cleared.buffer(), {0, 0, 6, 1}, 0x01010101u);  // every byte the same: memset
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(cleared.at(x, y), y == 0 ? 0x01010101u : y >= 3 ? 0x11223344u : 7u) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace tessalind::d2d
