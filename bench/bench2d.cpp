@@ -1,6 +1,7 @@
 // The 2D engine beside cairo: the same shapes, the same antialiasing, one run. Every case
 // draws 1000 seeded random shapes, semi-transparent, on a 512 x 512 target; its time is
-// the median of several rounds, and the two pictures are compared at the end.
+// the median of several rounds taken in turns with cairo's, and the two pictures are
+// compared at the end.
 #include <cairo.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ using namespace tessalind::d2d;
 
 constexpr int kTarget = 512;
 constexpr int kCalls = 1000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr float kStrokeWidth = 2;
 
 enum class Shape { RectAligned, RectFractional, RectRotated, RoundRect, Triangle, Polygon, Complex };
@@ -196,17 +197,29 @@ void draw_cairo(const Case& c, const std::vector<Item>& items, int size, cairo_t
   }
 }
 
-double median_ms(const std::function<void()>& run, const std::function<void()>& reset) {
-  std::vector<double> times;
-  for (int round = 0; round < kRounds; ++round) {
-    reset();
+// Times two ways of drawing the same thing in alternate rounds, so that a busy moment of a
+// shared machine falls on both alike; the medians, in milliseconds.
+struct Medians {
+  double first, second;
+};
+
+Medians alternate_medians(const std::function<void()>& first, const std::function<void()>& reset_first,
+                          const std::function<void()>& second, const std::function<void()>& reset_second) {
+  std::vector<double> a, b;
+  auto time = [](const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
     run();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    reset_first();
+    a.push_back(time(first));
+    reset_second();
+    b.push_back(time(second));
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 double mean_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -284,18 +297,18 @@ int main(int argc, char** argv) {
     if (c.name.find(only) == std::string::npos) continue;
     for (int size : {8, 32, 128, 256}) {
       const std::vector<Item> items = make_items(c, size, seed++);
-      const double ours_ms = median_ms([&] { draw_ours(c, items, size, target); },
-                                       [&] { std::fill(ours.begin(), ours.end(), 0u); });
-      const double cairo_ms = median_ms(
-          [&] {
-            draw_cairo(c, items, size, cr);
-            cairo_surface_flush(surface);
-          },
-          [&] {
-            cairo_surface_flush(surface);
-            std::fill(theirs.begin(), theirs.end(), 0u);
-            cairo_surface_mark_dirty(surface);
-          });
+      const Medians times = alternate_medians([&] { draw_ours(c, items, size, target); },
+                                              [&] { std::fill(ours.begin(), ours.end(), 0u); },
+                                              [&] {
+                                                draw_cairo(c, items, size, cr);
+                                                cairo_surface_flush(surface);
+                                              },
+                                              [&] {
+                                                cairo_surface_flush(surface);
+                                                std::fill(theirs.begin(), theirs.end(), 0u);
+                                                cairo_surface_mark_dirty(surface);
+                                              });
+      const double ours_ms = times.first, cairo_ms = times.second;
       const double difference = mean_difference(ours, theirs);
       const double speedup = cairo_ms / ours_ms;
       std::printf("%s %d ours=%.3f cairo=%.3f speedup=%.2f diff=%.3f\n", c.name.c_str(), size, ours_ms,

@@ -8,21 +8,25 @@
 namespace tessalind::d2d {
 namespace {
 
+// The helpers below are inlined everywhere, so that inside the AVX2 loops they take the
+// same encoding: a call from there to plain SSE code would pay for the switch between the two.
+#define TESSALIND_SPAN_INLINE inline __attribute__((always_inline))
+
 // SSE2 is part of x86-64, so these loops need no CPU check. Each works on 16-bit lanes:
 // two pixels per register half, the exact divide by 255 on every lane.
 // (t + (t >> 8)) >> 8 equals (t * 257) >> 16 for every 16-bit t: one high multiply.
-inline __m128i mul255_epi16(__m128i a, __m128i b) {
+TESSALIND_SPAN_INLINE __m128i mul255_epi16(__m128i a, __m128i b) {
   const __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
   return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
-inline __m128i alpha_lanes(__m128i pixels16) {
+TESSALIND_SPAN_INLINE __m128i alpha_lanes(__m128i pixels16) {
   return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 // Four coverage bytes, each repeated over the four channels of its pixel, as two registers
 // of 16-bit lanes (pixels 0-1 and 2-3).
-inline void coverage_lanes(const std::uint8_t* coverage, __m128i* low, __m128i* high) {
+TESSALIND_SPAN_INLINE void coverage_lanes(const std::uint8_t* coverage, __m128i* low, __m128i* high) {
   std::int32_t four;
   std::memcpy(&four, coverage, 4);
   __m128i c = _mm_cvtsi32_si128(four);
@@ -33,31 +37,59 @@ inline void coverage_lanes(const std::uint8_t* coverage, __m128i* low, __m128i* 
 }
 
 // dst16 * (255 - alpha(src16)) / 255 + src16, lanes of 16 bits.
-inline __m128i over16(__m128i dst16, __m128i src16) {
+TESSALIND_SPAN_INLINE __m128i over16(__m128i dst16, __m128i src16) {
   const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha_lanes(src16));
   return _mm_add_epi16(src16, mul255_epi16(dst16, inverse));
 }
 
 // Two channels at a time in one word (each product fits its 16 bits); the sum cannot carry
 // between channels because a premultiplied source channel never exceeds its alpha.
-inline std::uint32_t scale_pairs(std::uint32_t pairs, std::uint32_t factor) {
+TESSALIND_SPAN_INLINE std::uint32_t scale_pairs(std::uint32_t pairs, std::uint32_t factor) {
   std::uint32_t x = pairs * factor + 0x00800080u;
   return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
 }
 
-inline std::uint32_t scale_pixel(std::uint32_t p, std::uint32_t c) {
+TESSALIND_SPAN_INLINE std::uint32_t scale_pixel(std::uint32_t p, std::uint32_t c) {
   return scale_pairs(p & 0x00ff00ffu, c) | scale_pairs(p >> 8 & 0x00ff00ffu, c) << 8;
 }
 
-inline std::uint32_t over_pixel(std::uint32_t d, std::uint32_t s) {
+TESSALIND_SPAN_INLINE std::uint32_t over_pixel(std::uint32_t d, std::uint32_t s) {
   const std::uint32_t inverse = 255 - (s >> 24);
   return s + (scale_pairs(d & 0x00ff00ffu, inverse) | scale_pairs(d >> 8 & 0x00ff00ffu, inverse) << 8);
 }
 
-inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+TESSALIND_SPAN_INLINE __m128i load4(const std::uint32_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+TESSALIND_SPAN_INLINE void store4(std::uint32_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
-// The same loops eight pixels wide, for processors that have AVX2.
+// Runs of fewer than four pixels (the sides of thin strokes and the edges of shapes): two
+// pixels, then one, through the 16-bit lanes, not one channel pair at a time.
+TESSALIND_SPAN_INLINE void color_run_narrow(std::uint32_t* dst, int count, std::uint32_t source) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+  }
+  if (i < count) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  }
+}
+
+TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source);
+TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,
+                                          const std::uint8_t* coverage);
+
+// The same loops eight pixels wide, for processors that have AVX2; what is left over goes
+// four, then two pixels wide.
 __attribute__((target("avx2"))) inline __m256i mul255_avx2(__m256i a, __m256i b) {
   const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
   return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
@@ -83,7 +115,7 @@ __attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int coun
     narrow_avx2(dst + i, _mm256_add_epi16(s16, mul255_avx2(low, inverse)),
                 _mm256_add_epi16(s16, mul255_avx2(high, inverse)));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+  if (i < count) color_run_sse2(dst + i, count - i, source);
 }
 
 __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
@@ -106,10 +138,10 @@ __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int coun
     narrow_avx2(dst + i, _mm256_add_epi16(s_low, mul255_avx2(low, _mm256_sub_epi16(all, a_low))),
                 _mm256_add_epi16(s_high, mul255_avx2(high, _mm256_sub_epi16(all, a_high))));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+  if (i < count) color_row_sse2(dst + i, count - i, color, coverage + i);
 }
 
-void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source) {
+TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
@@ -120,10 +152,11 @@ void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source) {
     const __m128i high = _mm_add_epi16(s16, mul255_epi16(_mm_unpackhi_epi8(d, zero), inverse));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], source);
+  if (i < count) color_run_narrow(dst + i, count - i, source);
 }
 
-void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage) {
+TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,
+                                          const std::uint8_t* coverage) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
   int i = 0;
@@ -138,25 +171,6 @@ void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color, const st
   for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
 }
 
-// Runs of fewer than four pixels (the sides of thin strokes and the edges of shapes): two
-// pixels, then one, through the 16-bit lanes, not one channel pair at a time.
-inline void color_run_narrow(std::uint32_t* dst, int count, std::uint32_t source) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
-  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
-  int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
-    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
-  }
-  if (i < count) {
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
-    const __m128i v = _mm_add_epi16(s16, mul255_epi16(d, inverse));
-    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-  }
-}
-
 // Chosen once, by what the processor has.
 struct ColorKernels {
   void (*run)(std::uint32_t*, int, std::uint32_t);
@@ -169,6 +183,8 @@ const ColorKernels& color_kernels() {
                                           : ColorKernels{color_run_sse2, color_row_sse2};
   return kernels;
 }
+
+#undef TESSALIND_SPAN_INLINE
 
 }  // namespace
 
@@ -293,22 +309,36 @@ void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_co
   top = std::max(top, 0);
   bottom = std::min(bottom, buffer_.height);
   if (top >= bottom) return;
+  // The runs cut to the buffer, each with its source made once for all the rows.
+  struct Prepared {
+    int x, count;
+    std::uint32_t source;
+  } prepared[16];
+  int prepared_count = 0;
   for (int i = 0; i < run_count; ++i) {
     int x = runs[i].x, count = runs[i].count, skipped;
     if (!cut(top, x, count, &skipped)) continue;
-    // The source of the run is the same on every row: made once.
     const std::uint32_t source = runs[i].coverage == 255 ? color_ : scale_pixel(color_, runs[i].coverage);
     if (source == 0) continue;
-    for (int y = top; y < bottom; ++y) {
-      std::uint32_t* row = buffer_.row(y) + x;
-      if (source >> 24 == 255)
-        fill_span(row, static_cast<std::size_t>(count), source);
-      else if (count < 4)
-        color_run_narrow(row, count, source);
-      else if (count < 8)
-        color_run_sse2(row, count, source);
+    if (prepared_count == 16) {
+      blend_rows(top, bottom, runs + i, run_count - i);
+      break;
+    }
+    prepared[prepared_count++] = {x, count, source};
+  }
+  // Row by row, so that each row's memory is visited once.
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* row = buffer_.row(y);
+    for (int i = 0; i < prepared_count; ++i) {
+      const Prepared& p = prepared[i];
+      if (p.source >> 24 == 255)
+        fill_span(row + p.x, static_cast<std::size_t>(p.count), p.source);
+      else if (p.count < 4)
+        color_run_narrow(row + p.x, p.count, p.source);
+      else if (p.count < 8)
+        color_run_sse2(row + p.x, p.count, p.source);
       else
-        color_kernels().run(row, count, source);
+        color_kernels().run(row + p.x, p.count, p.source);
     }
   }
 }
