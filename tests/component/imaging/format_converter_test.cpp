@@ -44,6 +44,20 @@ TEST_F(Converters, IntoIndexedWithTheCallersPalette) {
   EXPECT_EQ(read_pixels(indexed.get(), 3), (Bytes{1, 2, 0}));
 }
 
+TEST_F(Converters, MedianCutAndDitheringReachTheService) {
+  // Three colours into a median-cut palette: exact, with error diffusion too (exact colours
+  // leave no error to carry).
+  const Bytes rows = {10, 20, 30, 255, 200, 0, 0, 255, 10, 20, 30, 255, 0, 0, 0, 0};
+  const auto source = bitmap_holding(factory_.get(), 4, 1, format_bgra32, rows);
+  for (const std::int32_t dither : {0, 8}) {
+    const auto converter = new_converter();
+    constexpr std::int32_t median_cut = 1;
+    ASSERT_EQ(converter->Initialize(source.get(), format_indexed8, dither, nullptr, 0.0, median_cut), S_OK);
+    const auto back = converted(factory_.get(), converter.get(), format_bgra32);
+    EXPECT_EQ(read_pixels(back.get(), 16), rows) << "dither " << dither;
+  }
+}
+
 TEST_F(Converters, InitializeRefusesWhatIsNoSourceOrNoPalette) {
   const auto source = bitmap_holding(factory_.get(), 1, 1, format_bgra32, {1, 2, 3, 4});
   ComPtr<__IPalettePublicNonVirtuals> palette;
