@@ -10,11 +10,13 @@
 #include "platform/d2d/factory.h"
 #include "platform/d2d/geometry.h"
 #include "platform/d2d/geometry/shapes.h"
+#include "platform/d2d/glyph_run_source.h"
 #include "platform/d2d/shape_geometry.h"
 #include "platform/d2d/stroke_style.h"
 #include "platform/d3d/dxgi_surface.h"
 #include "platform/d3d/software_device.h"
 #include "platform/wic/format_converter.h"
+#include "tessalind/platform/dwrite.h"
 
 namespace tessalind::platform::d2d {
 
@@ -437,6 +439,113 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
   const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, sampler, unit_to_byte(opacity));
   engine::fill_path(path_of(destination), device, fill_options(true), sink);
+}
+
+namespace {
+
+// Glyph masks into a paint sink, row by row.
+class MaskPainter final : public GlyphMaskVisitor {
+ public:
+  explicit MaskPainter(engine::SpanSink& sink) : sink_(sink) {}
+  void glyph(const GlyphMask& mask) override {
+    if (!mask.coverage || mask.width <= 0) return;
+    for (int row = 0; row < mask.height; ++row)
+      sink_.blend_row(mask.top + row, mask.left, mask.width, mask.coverage + row * mask.stride);
+  }
+
+ private:
+  engine::SpanSink& sink_;
+};
+
+// The text service's objects, seen as the COM objects they are.
+IUnknown* as_unknown(IDWriteTextLayout* layout) { return reinterpret_cast<IUnknown*>(layout); }
+
+constexpr UINT32 known_text_options =
+    D2D1_DRAW_TEXT_OPTIONS_NO_SNAP | D2D1_DRAW_TEXT_OPTIONS_CLIP | D2D1_DRAW_TEXT_OPTIONS_ENABLE_COLOR_FONT;
+
+}  // namespace
+
+HRESULT DeviceContext::paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLYPH_RUN& run,
+                                 D2D1_MEASURING_MODE_VALUE measuring, std::uint32_t color) {
+  ComPtr<IGlyphCoverageSource> glyphs;
+  if (!run.fontFace ||
+      FAILED(reinterpret_cast<IUnknown*>(run.fontFace)
+                 ->QueryInterface(IGlyphCoverageSource::iid, glyphs.put_void())) ||
+      !glyphs)
+    return run.fontFace ? E_NOTIMPL : E_INVALIDARG;  // no face, or one whose glyphs are not handed out
+  if (run.glyphCount == 0) return S_OK;
+  if (!run.glyphIndices) return E_INVALIDARG;
+  PaintSink sink(current_surface(), clip_, color);
+  MaskPainter painter(sink);
+  return glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
+                              state_.textAntialiasMode, measuring, painter);
+}
+
+void DeviceContext::DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
+                                 ID2D1Brush* foregroundBrush, D2D1_MEASURING_MODE_VALUE measuringMode) {
+  if (!can_draw()) return;
+  if (!glyphRun || measuringMode > 2) return record(E_INVALIDARG);
+  std::uint32_t color = 0;
+  if (!paint_of(foregroundBrush, &color)) return;
+  const auto hold = hold_pixels();
+  record(paint_run(baselineOrigin, *glyphRun, measuringMode, color));
+}
+
+void DeviceContext::draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Brush* brush,
+                                D2D1_DRAW_TEXT_OPTIONS options) {
+  if (options & ~known_text_options) return record(E_INVALIDARG);
+  std::uint32_t color = 0;
+  if (!paint_of(brush, &color)) return;
+  ComPtr<ITextLayoutRuns> runs;
+  if (FAILED(layout->QueryInterface(ITextLayoutRuns::iid, runs.put_void())) || !runs)
+    return record(E_NOTIMPL);  // a layout whose runs the text service does not hand out
+  // Each run the layout walks is painted as DrawGlyphRun paints it.
+  class RunPainter final : public GlyphRunVisitor {
+   public:
+    RunPainter(DeviceContext& context, std::uint32_t color) : context_(context), color_(color) {}
+    void run(D2D1_POINT_2F baseline_origin, const DWRITE_GLYPH_RUN& run,
+             D2D1_MEASURING_MODE_VALUE measuring) override {
+      context_.record(context_.paint_run(baseline_origin, run, measuring, color_));
+    }
+
+   private:
+    DeviceContext& context_;
+    std::uint32_t color_;
+  } painter(*this, color);
+  const auto hold = hold_pixels();
+  record(runs->visit_runs(origin, painter));
+}
+
+void DeviceContext::DrawTextLayout(D2D1_POINT_2F origin, IDWriteTextLayout* textLayout,
+                                   ID2D1Brush* defaultFillBrush, D2D1_DRAW_TEXT_OPTIONS options) {
+  if (!can_draw()) return;
+  if (!textLayout) return record(E_INVALIDARG);
+  draw_layout(origin, as_unknown(textLayout), defaultFillBrush, options);
+}
+
+void DeviceContext::DrawText(const WCHAR* string, UINT32 stringLength, IDWriteTextFormat* textFormat,
+                             const D2D1_RECT_F* layoutRect, ID2D1Brush* defaultFillBrush,
+                             D2D1_DRAW_TEXT_OPTIONS options, D2D1_MEASURING_MODE_VALUE) {
+  if (!can_draw()) return;
+  if ((!string && stringLength > 0) || !textFormat || !layoutRect) return record(E_INVALIDARG);
+  if (stringLength == 0) return;
+  // The text laid out in the rectangle by the shared text factory, then drawn as a layout.
+  ComPtr<IUnknown> factory_object;
+  if (const HRESULT hr =
+          DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IDWriteFactory::iid, factory_object.put());
+      FAILED(hr))
+    return record(hr);
+  auto* text_factory = reinterpret_cast<IDWriteFactory*>(factory_object.get());
+  ComPtr<IDWriteTextLayout> layout;
+  if (const HRESULT hr = text_factory->CreateTextLayout(
+          string, stringLength, textFormat, std::fmax(layoutRect->right - layoutRect->left, 0.0f),
+          std::fmax(layoutRect->bottom - layoutRect->top, 0.0f), layout.put());
+      FAILED(hr))
+    return record(hr);
+  const bool clip = options & D2D1_DRAW_TEXT_OPTIONS_CLIP;
+  if (clip) PushAxisAlignedClip(layoutRect, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  draw_layout({layoutRect->left, layoutRect->top}, as_unknown(layout.get()), defaultFillBrush, options);
+  if (clip) PopAxisAlignedClip();
 }
 
 void DeviceContext::SetTransform(const D2D1_MATRIX_3X2_F* transform) {

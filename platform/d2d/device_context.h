@@ -84,18 +84,14 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   void DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
                   D2D1_BITMAP_INTERPOLATION_MODE interpolationMode,
                   const D2D1_RECT_F* sourceRectangle) override;
-  // Text reaches the renderer through the glyph seam (glyph_run_source.h) once the text
-  // service provides it; until then these record E_NOTIMPL.
-  void DrawText(const WCHAR*, UINT32, IDWriteTextFormat*, const D2D1_RECT_F*, ID2D1Brush*,
-                D2D1_DRAW_TEXT_OPTIONS, D2D1_MEASURING_MODE_VALUE) override {
-    record(E_NOTIMPL);
-  }
-  void DrawTextLayout(D2D1_POINT_2F, IDWriteTextLayout*, ID2D1Brush*, D2D1_DRAW_TEXT_OPTIONS) override {
-    record(E_NOTIMPL);
-  }
-  void DrawGlyphRun(D2D1_POINT_2F, const DWRITE_GLYPH_RUN*, ID2D1Brush*, D2D1_MEASURING_MODE_VALUE) override {
-    record(E_NOTIMPL);
-  }
+  // Text comes from the text service through the glyph seam (glyph_run_source.h).
+  void DrawText(const WCHAR* string, UINT32 stringLength, IDWriteTextFormat* textFormat,
+                const D2D1_RECT_F* layoutRect, ID2D1Brush* defaultFillBrush, D2D1_DRAW_TEXT_OPTIONS options,
+                D2D1_MEASURING_MODE_VALUE measuringMode) override;
+  void DrawTextLayout(D2D1_POINT_2F origin, IDWriteTextLayout* textLayout, ID2D1Brush* defaultFillBrush,
+                      D2D1_DRAW_TEXT_OPTIONS options) override;
+  void DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
+                    ID2D1Brush* foregroundBrush, D2D1_MEASURING_MODE_VALUE measuringMode) override;
   void SetTransform(const D2D1_MATRIX_3X2_F* transform) override;
   void GetTransform(D2D1_MATRIX_3X2_F* transform) override;
   void SetAntialiasMode(D2D1_ANTIALIAS_MODE antialiasMode) override;
@@ -174,9 +170,11 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   D2D1_PRIMITIVE_BLEND GetPrimitiveBlend() override { return state_.primitiveBlend; }
   void SetUnitMode(D2D1_UNIT_MODE unitMode) override;
   D2D1_UNIT_MODE GetUnitMode() override { return state_.unitMode; }
-  void DrawGlyphRun(D2D1_POINT_2F, const DWRITE_GLYPH_RUN*, const DWRITE_GLYPH_RUN_DESCRIPTION*, ID2D1Brush*,
-                    D2D1_MEASURING_MODE_VALUE) override {
-    record(E_NOTIMPL);
+  // The run description (text positions) does not change the pixels.
+  void DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
+                    const DWRITE_GLYPH_RUN_DESCRIPTION*, ID2D1Brush* foregroundBrush,
+                    D2D1_MEASURING_MODE_VALUE measuringMode) override {
+    DrawGlyphRun(baselineOrigin, glyphRun, foregroundBrush, measuringMode);
   }
   // Order only: images other than bitmaps, and metafiles, are not part of this renderer.
   void DrawImage(ID2D1Image*, const D2D1_POINT_2F*, const D2D1_RECT_F*, D2D1_INTERPOLATION_MODE,
@@ -229,6 +227,11 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   // The paths of a geometry of this factory, or false with the failure recorded.
   bool paths_of(ID2D1Geometry* geometry, std::vector<const engine::Path*>* paths, engine::FillMode* mode);
   void pop_layer_now();
+  // Paints a layout's runs with its top-left corner at origin (DrawText, DrawTextLayout).
+  void draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Brush* brush, D2D1_DRAW_TEXT_OPTIONS options);
+  // Paints one run's glyph masks in colour, under the lock already held.
+  HRESULT paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLYPH_RUN& run,
+                    D2D1_MEASURING_MODE_VALUE measuring, std::uint32_t color);
   void set_target_bitmap(ComPtr<Bitmap> bitmap);
 
   ComPtr<Device> device_;

@@ -1,7 +1,7 @@
 // The glyph seam: how the text service hands glyphs to this renderer.
 //
-// DrawGlyphRun, DrawText and DrawTextLayout will take their pixels from the text service
-// through two private interfaces, answered by its objects through QueryInterface:
+// DrawGlyphRun, DrawText and DrawTextLayout take their pixels from the text service through
+// two private interfaces, answered by its objects through QueryInterface:
 //
 // - the font face of a DWRITE_GLYPH_RUN (its fontFace member) answers IGlyphCoverageSource,
 //   which gives the coverage of each glyph of a run already placed in device pixels (masks
@@ -15,10 +15,11 @@
 // can fill the run's outline like any path.
 //
 // The device context turns each mask row into a PaintSink row (brush colour times coverage,
-// under the clip and layers in force), so text composes exactly like any other fill.
-// Until the text service answers these, the three drawing members record E_NOTIMPL.
+// under the clip and layers in force), so text composes exactly like any other fill. An
+// object that does not answer its interface is recorded as E_NOTIMPL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d2d/geometry/path.h"

@@ -189,10 +189,12 @@ TEST(DeviceContext, EndDrawReportsMisuseAndStillEndsThePass) {
          r.context->FillRectangle(&rect, nullptr);
        },
        E_INVALIDARG},
-      {"text before the text service",
+      {"a text layout whose runs are not handed out",
        [&](RenderContext& r) {
          r.context->BeginDraw();
-         r.context->DrawText(u"x", 1, nullptr, &rect, r.brush(1, 0, 0).get(), D2D1_DRAW_TEXT_OPTIONS_NONE, 0);
+         auto not_a_layout = r.brush(0, 0, 0);
+         r.context->DrawTextLayout({0, 0}, reinterpret_cast<IDWriteTextLayout*>(not_a_layout.get()),
+                                   r.brush(1, 0, 0).get(), D2D1_DRAW_TEXT_OPTIONS_NONE);
        },
        E_NOTIMPL},
       {"a new target while a clip is pushed",
