@@ -1,10 +1,12 @@
 // Arbitrary bytes as a font file: the face is opened as the text service opens it, asked
 // for its metrics, glyphs, names and tables through its interface, and a short text in
-// several scripts is shaped with it the way the layout engine shapes a run.
+// several scripts is shaped with it the way the layout engine shapes a run; its glyphs
+// are filled as the renderer asks for them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "platform/d2d/glyph_run_source.h"
 #include "platform/dwrite/face_data.h"
 #include "platform/dwrite/font_face.h"
 #include "platform/dwrite/font_names.h"
@@ -22,9 +24,33 @@ void shape(const FaceData& face, const char16_t* text, hb_direction_t direction,
   hb_buffer_destroy(buffer);
 }
 
+class IgnoreMasks : public tessalind::platform::d2d::GlyphMaskVisitor {
+ public:
+  void glyph(const tessalind::platform::d2d::GlyphMask& mask) override {
+    for (int y = 0; y < mask.height; ++y) sum_ += mask.coverage[y * mask.stride + mask.width - 1];
+  }
+  unsigned sum_ = 0;
+};
+
+// The glyphs filled as the renderer asks for them: upright and rotated, smooth and aliased.
+void draw(IDWriteFontFace* font_face, const UINT16* glyphs, UINT32 count) {
+  auto* source = static_cast<tessalind::platform::d2d::IGlyphCoverageSource*>(nullptr);
+  if (FAILED(font_face->QueryInterface(tessalind::platform::d2d::IGlyphCoverageSource::iid,
+                                       reinterpret_cast<void**>(&source))))
+    return;
+  const DWRITE_GLYPH_RUN run{font_face, 24.0f, count, glyphs, nullptr, nullptr, 0, 1};
+  IgnoreMasks masks;
+  source->visit_glyphs(run, {100.25f, 50.5f}, {1, 0, 0, 1, 0, 0}, {0, 0, 400, 300},
+                       D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE, 0, masks);
+  source->visit_glyphs(run, {100.0f, 50.0f}, {0.7f, 0.7f, -0.7f, 0.7f, 3, 4}, {0, 0, 400, 300},
+                       D2D1_TEXT_ANTIALIAS_MODE_ALIASED, 0, masks);
+  source->Release();
+}
+
 void exercise(const std::shared_ptr<FaceData>& face) {
   IDWriteFontFace* font_face = nullptr;
-  if (FAILED(make_font_face(face, DWRITE_FONT_SIMULATIONS_NONE, &font_face))) return;
+  const auto simulations = static_cast<DWRITE_FONT_SIMULATIONS>(face->glyph_count() % 4);
+  if (FAILED(make_font_face(face, simulations, &font_face))) return;
   DWRITE_FONT_METRICS metrics{};
   font_face->GetMetrics(&metrics);
   font_face->GetGdiCompatibleMetrics(16.0f, 1.0f, nullptr, &metrics);
@@ -38,6 +64,8 @@ void exercise(const std::shared_ptr<FaceData>& face) {
                                           glyph_metrics, 1);
   const UINT16 last = static_cast<UINT16>(font_face->GetGlyphCount() ? font_face->GetGlyphCount() - 1 : 0);
   font_face->GetDesignGlyphMetrics(&last, 1, glyph_metrics, 0);
+  draw(font_face, glyphs, std::size(code_points));
+  draw(font_face, &last, 1);
 
   const void* table = nullptr;
   UINT32 table_size = 0;

@@ -8,9 +8,11 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "platform/dwrite/face_data.h"
+#include "platform/dwrite/font_face.h"
 #include "platform/dwrite/font_resolver.h"
 #include "platform/dwrite/utf16.h"
 
@@ -54,7 +56,9 @@ class ParagraphBuilder {
 
   HRESULT run(std::span<const CharacterSpacing> spacing, std::span<const PairKerning> kerning,
               LaidOutParagraph* result) {
-    primary_ = FontResolver::instance().resolve(style_.family, style_.attributes).face;
+    const ResolvedFace resolved = FontResolver::instance().resolve(style_.family, style_.attributes);
+    primary_ = resolved.face;
+    primary_simulations_ = resolved.simulations;
     if (!primary_) return DWRITE_E_NOFONT;
     choose_faces();
     resolve_bidi_levels();
@@ -63,7 +67,7 @@ class ParagraphBuilder {
     apply_spacing(spacing);
     break_lines();
     finish(result);
-    return S_OK;
+    return place_runs(result);
   }
 
  private:
@@ -152,11 +156,21 @@ class ParagraphBuilder {
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
     const float scale = style_.size / face.metrics().designUnitsPerEm;
+    ShapedRun run{start, end, &face, levels_[start], {}};
+    run.glyphs.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
       const std::size_t cluster = std::clamp<std::size_t>(infos[i].cluster, start, end - 1);
-      advance_[cluster] += static_cast<float>(positions[i].x_advance) * scale;
+      const float advance = static_cast<float>(positions[i].x_advance) * scale;
+      advance_[cluster] += advance;
       cluster_start_[cluster] = true;
+      run.glyphs.push_back({static_cast<UINT16>(std::min<hb_codepoint_t>(infos[i].codepoint, 0xFFFF)),
+                            advance, static_cast<float>(positions[i].x_offset) * scale,
+                            static_cast<float>(positions[i].y_offset) * scale,
+                            static_cast<std::uint32_t>(cluster)});
     }
+    // HarfBuzz gives right-to-left glyphs in visual order; a run keeps them in reading order.
+    if (levels_[start] & 1) std::reverse(run.glyphs.begin(), run.glyphs.end());
+    runs_.push_back(std::move(run));
   }
 
   void apply_spacing(std::span<const CharacterSpacing> spacing) {
@@ -167,10 +181,26 @@ class ParagraphBuilder {
       const std::size_t to = std::min<std::size_t>(std::size_t{s.range.startPosition} + s.range.length, n_);
       std::fill(in_force.begin() + from, in_force.begin() + to, &s);
     }
+    std::vector<float> change(n_, 0.0f);
     for (std::size_t i = 0; i < n_; ++i)
-      if (cluster_start_[i] && in_force[i])
-        advance_[i] = std::max(advance_[i] + in_force[i]->leading + in_force[i]->trailing,
-                               in_force[i]->minimum_advance);
+      if (cluster_start_[i] && in_force[i]) {
+        const float spaced = std::max(advance_[i] + in_force[i]->leading + in_force[i]->trailing,
+                                      in_force[i]->minimum_advance);
+        change[i] = spaced - advance_[i];
+        advance_[i] = spaced;
+      }
+    // The glyphs follow: each cluster's first glyph takes the change, and the leading
+    // space moves the whole cluster along.
+    for (ShapedRun& run : runs_) {
+      for (ShapedGlyph& g : run.glyphs) {
+        if (!in_force[g.cluster]) continue;
+        if (change[g.cluster] != 0.0f) {
+          g.advance += change[g.cluster];
+          change[g.cluster] = 0.0f;
+        }
+        g.offset_x += in_force[g.cluster]->leading;
+      }
+    }
   }
 
   float width_of(std::size_t from, std::size_t to) const {
@@ -324,11 +354,79 @@ class ParagraphBuilder {
     return at_right ? max_width_ - width : 0.0f;
   }
 
+  HRESULT place_runs(LaidOutParagraph* result) {
+    std::map<const FaceData*, ComPtr<IDWriteFontFace>> faces;
+    auto face_object = [&](const FaceData* face, ComPtr<IDWriteFontFace>* out) -> HRESULT {
+      auto& slot = faces[face];
+      if (!slot) {
+        std::shared_ptr<FaceData> owner = primary_;
+        for (const auto& kept : keep_alive_)
+          if (kept.get() == face) owner = kept;
+        const auto simulations = owner == primary_ ? primary_simulations_ : DWRITE_FONT_SIMULATIONS_NONE;
+        if (const HRESULT hr = make_font_face(owner, simulations, slot.put()); FAILED(hr)) return hr;
+      }
+      *out = slot;
+      return S_OK;
+    };
+    float line_top = result->metrics.top;
+    for (const LaidOutLine& line : result->lines) {
+      const std::size_t line_end = std::size_t{line.start} + line.metrics.length;
+      std::vector<PlacedRun> pieces;
+      std::vector<UBiDiLevel> piece_levels;
+      for (const ShapedRun& run : runs_) {
+        if (run.end <= line.start || run.start >= line_end) continue;
+        PlacedRun piece;
+        piece.bidi_level = run.level;
+        for (const ShapedGlyph& g : run.glyphs) {
+          // Line ends are not drawn (a face may have no glyph but .notdef for them).
+          if (g.cluster < line.start || g.cluster >= line_end || is_newline(text_[g.cluster])) continue;
+          piece.glyphs.push_back(g.glyph);
+          piece.advances.push_back(g.advance);
+          piece.offsets.push_back({(run.level & 1) ? -g.offset_x : g.offset_x, g.offset_y});
+        }
+        if (piece.glyphs.empty()) continue;
+        if (const HRESULT hr = face_object(run.face, &piece.face); FAILED(hr)) return hr;
+        pieces.push_back(std::move(piece));
+        piece_levels.push_back(run.level);
+      }
+      std::vector<int32_t> visual(pieces.size());
+      if (!pieces.empty())
+        ubidi_reorderVisual(piece_levels.data(), static_cast<int32_t>(pieces.size()), visual.data());
+      float x = line_offset(line.width);
+      for (const int32_t index : visual) {
+        PlacedRun& piece = pieces[static_cast<std::size_t>(index)];
+        float width = 0.0f;
+        for (const FLOAT advance : piece.advances) width += advance;
+        piece.x = (piece.bidi_level & 1) ? x + width : x;
+        piece.baseline = line_top + line.metrics.baseline;
+        x += width;
+        result->runs.push_back(std::move(piece));
+      }
+      line_top += line.metrics.height;
+    }
+    return S_OK;
+  }
+
+  struct ShapedGlyph {
+    UINT16 glyph;
+    float advance;
+    float offset_x, offset_y;
+    std::uint32_t cluster;
+  };
+  struct ShapedRun {
+    std::size_t start, end;
+    const FaceData* face;
+    UBiDiLevel level;
+    std::vector<ShapedGlyph> glyphs;  // in reading order
+  };
+
   std::u16string_view text_;
   const ParagraphStyle& style_;
   float max_width_, max_height_;
   std::size_t n_;
   std::shared_ptr<FaceData> primary_;
+  DWRITE_FONT_SIMULATIONS primary_simulations_ = DWRITE_FONT_SIMULATIONS_NONE;
+  std::vector<ShapedRun> runs_;
   std::vector<std::shared_ptr<FaceData>> keep_alive_;
   std::vector<const FaceData*> face_of_;
   std::vector<UBiDiLevel> levels_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dwrite/font_matching.h"
+#include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/dwrite.h"
 
 namespace tessalind::platform::dwrite {
@@ -51,9 +52,24 @@ struct LaidOutLine {
   std::uint32_t bidi_depth = 1;
 };
 
+// Glyphs of one face and one bidi level on one line, where drawing puts them: `x` is the
+// left edge of a left-to-right run and the right edge of a right-to-left one, `baseline`
+// the y of its baseline, both from the box's top left. Right to left, glyph 0 is the
+// rightmost.
+struct PlacedRun {
+  ComPtr<IDWriteFontFace> face;
+  float x = 0.0f;
+  float baseline = 0.0f;
+  UINT32 bidi_level = 0;
+  std::vector<UINT16> glyphs;
+  std::vector<FLOAT> advances;
+  std::vector<DWRITE_GLYPH_OFFSET> offsets;
+};
+
 struct LaidOutParagraph {
   std::vector<LaidOutLine> lines;
   DWRITE_TEXT_METRICS metrics{};
+  std::vector<PlacedRun> runs;  // in drawing order: line by line, left to right
 };
 
 // Ranges later in a list win where they overlap earlier ones. DWRITE_E_NOFONT when no

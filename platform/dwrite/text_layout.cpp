@@ -196,6 +196,23 @@ HRESULT TextLayout::HitTestTextRange(UINT32, UINT32, FLOAT, FLOAT, DWRITE_HIT_TE
   return E_NOTIMPL;
 }
 
+HRESULT TextLayout::visit_runs(D2D1_POINT_2F origin, d2d::GlyphRunVisitor& visitor) {
+  const LaidOutParagraph* laid_out = nullptr;
+  if (const HRESULT hr = paragraph(&laid_out); FAILED(hr)) return hr;
+  for (const PlacedRun& placed : laid_out->runs) {
+    const DWRITE_GLYPH_RUN run{placed.face.get(),
+                               state_.style.size,
+                               static_cast<UINT32>(placed.glyphs.size()),
+                               placed.glyphs.data(),
+                               placed.advances.data(),
+                               placed.offsets.data(),
+                               0,
+                               placed.bidi_level};
+    visitor.run({origin.x + placed.x, origin.y + placed.baseline}, run, DWRITE_MEASURING_MODE_NATURAL);
+  }
+  return S_OK;
+}
+
 HRESULT TextLayout::SetPairKerning(BOOL isPairKerningEnabled, DWRITE_TEXT_RANGE textRange) {
   kerning_.push_back({textRange, isPairKerningEnabled != 0});
   format_changed();

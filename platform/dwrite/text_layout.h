@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/d2d/glyph_run_source.h"
 #include "platform/dwrite/paragraph_layout.h"
 #include "platform/dwrite/text_format.h"
 
 namespace tessalind::platform::dwrite {
 
-class TextLayout final : public ComObject<TextLayout, FormatMembers<IDWriteTextLayout1>> {
+// Also the 2D renderer's walk over the laid-out glyph runs (its private glyph seam).
+class TextLayout final
+    : public ComObject<TextLayout, FormatMembers<IDWriteTextLayout1>, d2d::ITextLayoutRuns> {
  public:
   TextLayout(std::u16string text, FormatState format, float max_width, float max_height);
   // The format's whole-text getters stay visible beside the per-position ones.
@@ -91,6 +94,8 @@ class TextLayout final : public ComObject<TextLayout, FormatMembers<IDWriteTextL
   HRESULT HitTestTextRange(UINT32 textPosition, UINT32 textLength, FLOAT originX, FLOAT originY,
                            DWRITE_HIT_TEST_METRICS* hitTestMetrics, UINT32 maxHitTestMetricsCount,
                            UINT32* actualHitTestMetricsCount) override;
+  HRESULT visit_runs(D2D1_POINT_2F origin, d2d::GlyphRunVisitor& visitor) override;
+
   HRESULT SetPairKerning(BOOL isPairKerningEnabled, DWRITE_TEXT_RANGE textRange) override;
   HRESULT GetPairKerning(UINT32 currentPosition, BOOL* isPairKerningEnabled,
                          DWRITE_TEXT_RANGE* textRange) override;

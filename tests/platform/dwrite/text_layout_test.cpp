@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/d2d/glyph_run_source.h"
 #include "tests/platform/dwrite/font_files.h"
 #include "tests/platform/dwrite/service.h"
 
@@ -186,6 +187,62 @@ TEST(TextLayout, LayoutRefusesANullFormatAndNegativeBox) {
   EXPECT_EQ(shared_factory()->CreateTextLayout(u"x", 1, format.get(), -1, 10, &layout), E_INVALIDARG);
   EXPECT_EQ(shared_factory()->CreateTextLayout(nullptr, 3, format.get(), 10, 10, &layout), E_INVALIDARG);
   EXPECT_EQ(layout, nullptr);
+}
+
+struct SeenRun {
+  D2D1_POINT_2F origin;
+  UINT32 glyphs;
+  float width;
+  UINT32 bidi_level;
+  bool has_face;
+};
+
+class CollectRuns : public platform::d2d::GlyphRunVisitor {
+ public:
+  void run(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN& run, D2D1_MEASURING_MODE_VALUE) override {
+    float width = 0.0f;
+    for (UINT32 i = 0; i < run.glyphCount; ++i) width += run.glyphAdvances[i];
+    runs.push_back({origin, run.glyphCount, width, run.bidiLevel, run.fontFace != nullptr});
+  }
+  std::vector<SeenRun> runs;
+};
+
+std::vector<SeenRun> runs_of(IDWriteTextLayout* layout, D2D1_POINT_2F origin) {
+  const auto walk = ComPtr<IDWriteTextLayout>(layout).as<platform::d2d::ITextLayoutRuns>();
+  EXPECT_TRUE(walk);
+  CollectRuns collect;
+  if (walk) {
+    EXPECT_EQ(walk->visit_runs(origin, collect), S_OK);
+  }
+  return collect.runs;
+}
+
+// What drawing walks: the glyph runs on each line, at their baselines, left to right.
+TEST(TextLayout, GlyphRunsSitOnTheLinesBaselines) {
+  const auto format = text_format(sans, 16.0f);
+  const auto layout = text_layout(u"Hello world\nsecond", format.get());
+  const auto lines = lines_of(layout.get());
+  ASSERT_EQ(lines.size(), 2u);
+  const auto runs = runs_of(layout.get(), {5.0f, 7.0f});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].glyphs, 11u) << "the line end is not drawn";
+  EXPECT_TRUE(runs[0].has_face);
+  EXPECT_FLOAT_EQ(runs[0].origin.x, 5.0f);
+  EXPECT_FLOAT_EQ(runs[0].origin.y, 7.0f + lines[0].baseline);
+  EXPECT_FLOAT_EQ(runs[1].origin.y, 7.0f + lines[0].height + lines[1].baseline);
+  EXPECT_NEAR(runs[1].width, metrics_of(text_layout(u"second", format.get()).get()).width, 0.01f);
+}
+
+TEST(TextLayout, RightToLeftRunsStartAtTheirRightEdge) {
+  const auto format = text_format(sans, 16.0f);
+  const auto layout = text_layout(u"abc \u05D0\u05D1\u05D2", format.get());
+  const auto runs = runs_of(layout.get(), {0.0f, 0.0f});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].bidi_level, 0u);
+  EXPECT_EQ(runs[1].bidi_level, 1u);
+  EXPECT_NEAR(runs[1].origin.x, runs[0].width + runs[1].width, 0.01f);
+  EXPECT_NEAR(runs[0].width + runs[1].width, metrics_of(layout.get()).widthIncludingTrailingWhitespace,
+              0.01f);
 }
 
 }  // namespace
