@@ -132,7 +132,7 @@ extern "C" TESSALIND_EXPORT HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D
   }
   if (featureLevel) *featureLevel = level;
   if (!device && !immediateContext) return S_FALSE;
-  auto made = ComPtr<SoftwareDevice>::attach(tessalind::platform::make_object<SoftwareDevice>(level));
+  auto made = ComPtr<SoftwareDevice>::attach(tessalind::platform::make_object<SoftwareDevice>());
   if (!made) return E_OUTOFMEMORY;
   if (immediateContext) {
     ImmediateContext* context = tessalind::platform::make_object<ImmediateContext>(made);

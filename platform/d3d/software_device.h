@@ -16,8 +16,6 @@ class SoftwareDevice final : public ComObject<SoftwareDevice, ID3D11Device1, IDX
   // This platform's device behind any of its interfaces, or null.
   static ComPtr<SoftwareDevice> from(IUnknown* object);
 
-  explicit SoftwareDevice(D3D_FEATURE_LEVEL level) : level_(level) {}
-
   void* query_extra(REFIID riid);
 
   HRESULT SetPrivateData(REFGUID name, UINT dataSize, const void* data) override;
@@ -32,12 +30,10 @@ class SoftwareDevice final : public ComObject<SoftwareDevice, ID3D11Device1, IDX
   HRESULT SetGPUThreadPriority(INT priority) override;
   HRESULT GetGPUThreadPriority(INT* priority) override;
 
-  D3D_FEATURE_LEVEL feature_level() const { return level_; }
   void remove() { removed_.store(true, std::memory_order_release); }
   bool removed() const { return removed_.load(std::memory_order_acquire); }
 
  private:
-  const D3D_FEATURE_LEVEL level_;
   std::atomic<bool> removed_{false};
   INT thread_priority_ = 0;
 };
