@@ -18,16 +18,12 @@ class Geometry : public Resource<Derived, Interface, IGeometrySource> {
   ID2D1Factory* source_factory() override { return this->factory(); }
 
   HRESULT GetBounds(const D2D1_MATRIX_3X2_F* worldTransform, D2D1_RECT_F* bounds) override;
-  // Widening, stroke hit testing, comparing and tessellating are not provided by this renderer.
+  // Widening, stroke hit testing and tessellating are not provided by this renderer.
   HRESULT GetWidenedBounds(FLOAT, ID2D1StrokeStyle*, const D2D1_MATRIX_3X2_F*, FLOAT, D2D1_RECT_F*) override {
     return E_NOTIMPL;
   }
   HRESULT StrokeContainsPoint(D2D1_POINT_2F, FLOAT, ID2D1StrokeStyle*, const D2D1_MATRIX_3X2_F*, FLOAT,
                               BOOL*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT CompareWithGeometry(ID2D1Geometry*, const D2D1_MATRIX_3X2_F*, FLOAT,
-                              D2D1_GEOMETRY_RELATION*) override {
     return E_NOTIMPL;
   }
   HRESULT Tessellate(const D2D1_MATRIX_3X2_F*, FLOAT, ID2D1TessellationSink*) override { return E_NOTIMPL; }
@@ -50,6 +46,10 @@ class Geometry : public Resource<Derived, Interface, IGeometrySource> {
                               ID2D1SimplifiedGeometrySink* geometrySink) override {
     return combine_geometries(*this, inputGeometry, combineMode, inputGeometryTransform, flatteningTolerance,
                               geometrySink);
+  }
+  HRESULT CompareWithGeometry(ID2D1Geometry* inputGeometry, const D2D1_MATRIX_3X2_F* inputGeometryTransform,
+                              FLOAT flatteningTolerance, D2D1_GEOMETRY_RELATION* relation) override {
+    return compare_geometries(*this, inputGeometry, inputGeometryTransform, flatteningTolerance, relation);
   }
   HRESULT Outline(const D2D1_MATRIX_3X2_F* worldTransform, FLOAT flatteningTolerance,
                   ID2D1SimplifiedGeometrySink* geometrySink) override {

@@ -75,6 +75,22 @@ void for_each_segment(const engine::FlatPath& flat, Visit visit) {
 
 float distance(engine::Point a, engine::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// The area inside an outline the booleans wrote: holes turn the other way and subtract.
+double outline_area(const engine::Path& outline_path) {
+  double twice = 0;
+  const auto points = outline_path.points();
+  for (const engine::Figure& figure : outline_path.figures()) {
+    engine::Point previous = figure.start;
+    for (const engine::Segment& s : outline_path.segments_of(figure)) {
+      const engine::Point next = points[s.first_point];
+      twice += double(previous.x) * next.y - double(next.x) * previous.y;
+      previous = next;
+    }
+    twice += double(previous.x) * figure.start.y - double(figure.start.x) * previous.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
 // The figures of several paths as one path under one fill mode: what a group fills.
 engine::Path merged_path(const std::vector<const engine::Path*>& paths, engine::FillMode mode) {
   engine::Path merged;
@@ -135,6 +151,46 @@ HRESULT combine_geometries(IGeometrySource& self, ID2D1Geometry* input, D2D1_COM
   return S_OK;
 }
 
+HRESULT compare_geometries(IGeometrySource& self, ID2D1Geometry* input,
+                           const D2D1_MATRIX_3X2_F* input_transform, FLOAT tolerance,
+                           D2D1_GEOMETRY_RELATION* relation) {
+  if (!relation) return E_POINTER;
+  *relation = D2D1_GEOMETRY_RELATION_UNKNOWN;
+  ComPtr<IGeometrySource> other = geometry_source(input);
+  if (!other) return E_INVALIDARG;
+  if (other->source_factory() != self.source_factory()) return D2DERR_WRONG_FACTORY;
+  std::vector<const engine::Path*> mine, theirs;
+  if (!self.append_paths(mine) || !other->append_paths(theirs)) return D2DERR_WRONG_STATE;
+  try {
+    const engine::Path a = merged_path(mine, self.source_fill_mode());
+    const engine::Path b = merged_path(theirs, other->source_fill_mode());
+    const engine::Path nothing;
+    const engine::Transform t = input_transform ? to_engine(*input_transform) : engine::Transform::identity();
+    const float tol = tolerance > 0 && std::isfinite(tolerance) ? tolerance : 0.0f;
+    // The areas of this, of the input and of both: their likeness tells the relation.
+    engine::Path own, theirs_outline, both;
+    if (!engine::combine(a, nothing, engine::Transform::identity(), engine::CombineMode::Union, tol, own) ||
+        !engine::combine(nothing, b, t, engine::CombineMode::Union, tol, theirs_outline) ||
+        !engine::combine(a, b, t, engine::CombineMode::Intersect, tol, both))
+      return E_FAIL;
+    const double area_a = outline_area(own), area_b = outline_area(theirs_outline),
+                 area_both = outline_area(both);
+    if (area_a == 0 || area_b == 0) return S_OK;  // an empty side has no relation
+    const double slack = 1e-4 * std::fmax(area_a, area_b);
+    if (area_both <= slack)
+      *relation = D2D1_GEOMETRY_RELATION_DISJOINT;
+    else if (area_a - area_both <= slack)
+      *relation = D2D1_GEOMETRY_RELATION_IS_CONTAINED;
+    else if (area_b - area_both <= slack)
+      *relation = D2D1_GEOMETRY_RELATION_CONTAINS;
+    else
+      *relation = D2D1_GEOMETRY_RELATION_OVERLAP;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
 HRESULT fill_contains_point(IGeometrySource& geometry, D2D1_POINT_2F point,
                             const D2D1_MATRIX_3X2_F* transform, float tolerance, BOOL* contains) {
   if (!contains) return E_POINTER;
@@ -165,19 +221,7 @@ HRESULT compute_area(IGeometrySource& geometry, const D2D1_MATRIX_3X2_F* transfo
   *area = 0;
   engine::Path outline_path;
   if (const HRESULT hr = area_outline(geometry, transform, tolerance, &outline_path); FAILED(hr)) return hr;
-  // Shoelace over the outline: holes turn the other way and subtract.
-  double twice = 0;
-  const auto points = outline_path.points();
-  for (const engine::Figure& figure : outline_path.figures()) {
-    engine::Point previous = figure.start;
-    for (const engine::Segment& s : outline_path.segments_of(figure)) {
-      const engine::Point next = points[s.first_point];
-      twice += double(previous.x) * next.y - double(next.x) * previous.y;
-      previous = next;
-    }
-    twice += double(previous.x) * figure.start.y - double(figure.start.x) * previous.y;
-  }
-  *area = static_cast<float>(std::fabs(twice) / 2);
+  *area = static_cast<float>(outline_area(outline_path));
   return S_OK;
 }
 

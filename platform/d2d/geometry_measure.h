@@ -1,5 +1,5 @@
 // The ID2D1Geometry members that combine, measure, test or rewrite a geometry's outline:
-// booleans, hit testing of the fill, area, length, a point along the length, simplifying and
+// booleans, comparing, hit testing of the fill, area, length, a point along the length, simplifying and
 // outlining. Each works on the geometry's paths as one path under its fill mode, curves
 // flattened within the tolerance (0 or less: the default 0.25).
 #pragma once
@@ -21,6 +21,11 @@ HRESULT simplify(IGeometrySource& geometry, D2D1_GEOMETRY_SIMPLIFICATION_OPTION 
 HRESULT combine_geometries(IGeometrySource& geometry, ID2D1Geometry* input, D2D1_COMBINE_MODE mode,
                            const D2D1_MATRIX_3X2_F* input_transform, float tolerance,
                            ID2D1SimplifiedGeometrySink* sink);
+// DISJOINT, IS_CONTAINED (this within the input), CONTAINS or OVERLAP by the filled areas;
+// UNKNOWN when either is empty.
+HRESULT compare_geometries(IGeometrySource& geometry, ID2D1Geometry* input,
+                           const D2D1_MATRIX_3X2_F* input_transform, float tolerance,
+                           D2D1_GEOMETRY_RELATION* relation);
 HRESULT outline(IGeometrySource& geometry, const D2D1_MATRIX_3X2_F* transform, float tolerance,
                 ID2D1SimplifiedGeometrySink* sink);
 

@@ -409,4 +409,32 @@ TEST(Geometry, SimplifyAndOutlineRewriteTheFiguresIntoASink) {
             E_INVALIDARG);
 }
 
+TEST(Geometry, CompareWithGeometryTellsHowTheFillsLie) {
+  RenderContext r;
+  ComPtr<ID2D1PathGeometry> square = polygon(r.factory.get(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ComPtr<ID2D1PathGeometry> inner = polygon(r.factory.get(), {{2, 2}, {8, 2}, {8, 8}, {2, 8}});
+  ComPtr<ID2D1PathGeometry> beside = polygon(r.factory.get(), {{20, 0}, {30, 0}, {30, 10}, {20, 10}});
+  ComPtr<ID2D1PathGeometry> across = polygon(r.factory.get(), {{5, 5}, {15, 5}, {15, 15}, {5, 15}});
+  const D2D1_MATRIX_3X2_F onto_square{1, 0, 0, 1, -20, 0};
+  struct Case {
+    const char* what;
+    ID2D1PathGeometry* self;
+    ID2D1PathGeometry* input;
+    const D2D1_MATRIX_3X2_F* transform;
+    D2D1_GEOMETRY_RELATION expected;
+  };
+  const Case cases[] = {
+      {"apart", square.get(), beside.get(), nullptr, D2D1_GEOMETRY_RELATION_DISJOINT},
+      {"moved onto it", square.get(), beside.get(), &onto_square, D2D1_GEOMETRY_RELATION_IS_CONTAINED},
+      {"inside", inner.get(), square.get(), nullptr, D2D1_GEOMETRY_RELATION_IS_CONTAINED},
+      {"around", square.get(), inner.get(), nullptr, D2D1_GEOMETRY_RELATION_CONTAINS},
+      {"across", square.get(), across.get(), nullptr, D2D1_GEOMETRY_RELATION_OVERLAP},
+  };
+  for (const Case& c : cases) {
+    D2D1_GEOMETRY_RELATION relation = D2D1_GEOMETRY_RELATION_UNKNOWN;
+    ASSERT_EQ(c.self->CompareWithGeometry(c.input, c.transform, 0, &relation), S_OK) << c.what;
+    EXPECT_EQ(relation, c.expected) << c.what;
+  }
+}
+
 }  // namespace
