@@ -13,8 +13,10 @@
 #include "runtime/array.h"
 #include "runtime/boundary_values.h"
 #include "runtime/hstring.h"
-#include "runtime/pending_service.h"
 #include "tessalind/abi/com_stream.h"
+#include "text/font_face.h"
+#include "text/text_layout1.h"
+#include "text/text_service.h"
 
 namespace tessalind::drawing {
 
@@ -25,8 +27,7 @@ using runtime::RaiseFromHResult;
 
 constexpr std::u16string_view surface_image_source_class =
     u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource";
-// The renderer draws no glyphs yet: its text members are not joined to the text service.
-constexpr std::u16string_view text_service = u"glyph drawing of the 2D renderer";
+constexpr D2D1_MEASURING_MODE_VALUE natural_measuring = 0;
 constexpr D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
 // A device reported lost on every attempt ends BeginDraw after this many re-creations.
 constexpr int device_restarts = 3;
@@ -122,6 +123,8 @@ void Graphics2D::create_device_resources() {
   if (!d2d_factory)
     check(D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr,
                             d2d_factory.put_void()));
+  ComPtr<IUnknown> text_factory;
+  check(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IDWriteFactory1::iid, text_factory.put()));
   ComPtr<ID2D1Device> d2d_device;
   check(d2d_factory->CreateDevice(dxgi.get(), d2d_device.put()));
   ComPtr<ID2D1DeviceContext> context;
@@ -131,6 +134,7 @@ void Graphics2D::create_device_resources() {
   d3d_context_ = immediate;
   d3d_device1_ = device1;
   dxgi_device_ = dxgi;
+  dwrite_factory_ = text_factory.as<IDWriteFactory1>();
   d2d_factory_ = d2d_factory;
   d2d_device_ = d2d_device;
   device_context_ = context;
@@ -143,6 +147,7 @@ void Graphics2D::destroy() {
   device_context_.reset();
   d2d_device_.reset();
   dxgi_device_.reset();
+  dwrite_factory_.reset();
   d2d_factory_.reset();
   d3d_device1_.reset();
   d3d_context_.reset();
@@ -657,36 +662,108 @@ HRESULT Graphics2D::CreatePathGeometry(__IPathGeometryPublicNonVirtuals** result
   });
 }
 
-// ---- text: waits for the text service --------------------------------------------------------
+// ---- text and glyphs ---------------------------------------------------------------------------
 
-HRESULT Graphics2D::DrawTextRect(HSTRING, WinRT::__ITextFormatPublicNonVirtuals*,
-                                 __IGraphicBrushPublicNonVirtuals*, Rect) {
-  return runtime::pending(this, u"Graphics2D.DrawTextRect", text_service);
+HRESULT Graphics2D::DrawTextRect(HSTRING text, WinRT::__ITextFormatPublicNonVirtuals* format,
+                                 __IGraphicBrushPublicNonVirtuals* brush, Rect layoutRect) {
+  // X, Y, Width and Height are taken as the box's left, top, right and bottom.
+  return DrawText(text, format, brush, layoutRect.X, layoutRect.Y, layoutRect.Width, layoutRect.Height);
 }
 
-HRESULT Graphics2D::DrawText(HSTRING, WinRT::__ITextFormatPublicNonVirtuals*,
-                             __IGraphicBrushPublicNonVirtuals*, float, float, float, float) {
-  return runtime::pending(this, u"Graphics2D.DrawText", text_service);
+HRESULT Graphics2D::DrawText(HSTRING text, WinRT::__ITextFormatPublicNonVirtuals* format,
+                             __IGraphicBrushPublicNonVirtuals* brush, float left, float top, float right,
+                             float bottom) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    const ComPtr<IDWriteTextFormat> native = text::native_text_format(dwrite_factory_.get(), format);
+    std::uint32_t length = 0;
+    const char16_t* chars = WindowsGetStringRawBuffer(text, &length);
+    const D2D1_RECT_F box{left, top, right, bottom};
+    context->DrawText(chars, length, native.get(), &box, solid, D2D1_DRAW_TEXT_OPTIONS_NONE,
+                      natural_measuring);
+  });
 }
 
-HRESULT Graphics2D::DrawTextLayout(WinRT::__ITextLayoutPublicNonVirtuals*, __IGraphicBrushPublicNonVirtuals*,
-                                   float, float, float, float) {
-  return runtime::pending(this, u"Graphics2D.DrawTextLayout", text_service);
+HRESULT Graphics2D::DrawTextLayout(WinRT::__ITextLayoutPublicNonVirtuals* layout,
+                                   __IGraphicBrushPublicNonVirtuals* brush, float x, float y, float, float) {
+  // The layout box is always the text service's fixed one; width and height are not used.
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    if (!layout) RaiseFromHResult(E_POINTER, u"the text layout is missing");
+    const ComPtr<IDWriteTextLayout> native = text::native_text_layout(dwrite_factory_.get(), layout);
+    context->DrawTextLayout({x, y}, native.get(), solid, D2D1_DRAW_TEXT_OPTIONS_NONE);
+  });
 }
 
-HRESULT Graphics2D::DrawTextLayoutRect(WinRT::__ITextLayoutPublicNonVirtuals*,
-                                       __IGraphicBrushPublicNonVirtuals*, Rect) {
-  return runtime::pending(this, u"Graphics2D.DrawTextLayoutRect", text_service);
+HRESULT Graphics2D::DrawTextLayoutRect(WinRT::__ITextLayoutPublicNonVirtuals* layout,
+                                       __IGraphicBrushPublicNonVirtuals* brush, Rect rect) {
+  return DrawTextLayout(layout, brush, rect.X, rect.Y, rect.Width, rect.Height);
 }
 
-HRESULT Graphics2D::DrawTextLayout1(WinRT::__ITextLayout1PublicNonVirtuals*,
-                                    __IGraphicBrushPublicNonVirtuals*, Rect) {
-  return runtime::pending(this, u"Graphics2D.DrawTextLayout1", text_service);
+HRESULT Graphics2D::DrawTextLayout1(WinRT::__ITextLayout1PublicNonVirtuals* layout,
+                                    __IGraphicBrushPublicNonVirtuals* brush, Rect rect) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    const auto spaced = runtime::implementation_of<text::TextLayout1>(layout);
+    if (!layout) RaiseFromHResult(E_POINTER, u"the text layout is missing");
+    if (!spaced) RaiseFromHResult(E_INVALIDARG, u"the layout is not a TextLayout1");
+    const ComPtr<IDWriteTextLayout> native =
+        text::native_text_layout(dwrite_factory_.get(), spaced->layout());
+    const auto with_spacing = native.as<IDWriteTextLayout1>();
+    if (!with_spacing) RaiseFromHResult(E_NOINTERFACE, u"the text service's layout has no character spacing");
+    const text::CharacterSpacing& spacing = spaced->spacing();
+    check(with_spacing->SetCharacterSpacing(spacing.leading, spacing.trailing, spacing.minimum_advance_width,
+                                            {spacing.start_position, spacing.length}));
+    context->DrawTextLayout({rect.X, rect.Y}, native.get(), solid, D2D1_DRAW_TEXT_OPTIONS_NONE);
+  });
 }
 
-HRESULT Graphics2D::DrawGlyphRun(float, float, WinRT::__IGlyphRunPublicNonVirtuals*,
-                                 __IGraphicBrushPublicNonVirtuals*, std::int32_t) {
-  return runtime::pending(this, u"Graphics2D.DrawGlyphRun", text_service);
+// The run's arrays are read through its getters into buffers of the service's types; a run
+// without a face, or with fewer advances or offsets than glyphs, is refused rather than
+// handed on to be read past its end.
+HRESULT Graphics2D::DrawGlyphRun(float baselineOriginX, float baselineOriginY,
+                                 WinRT::__IGlyphRunPublicNonVirtuals* glyphRun,
+                                 __IGraphicBrushPublicNonVirtuals* brush, std::int32_t measuringMode) {
+  return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
+    if (!glyphRun) RaiseFromHResult(E_POINTER, u"the glyph run is missing");
+    ComPtr<WinRT::__IFontFacePublicNonVirtuals> face;
+    check(glyphRun->get_FontFace(face.put()));
+    const auto native_face = runtime::implementation_of<text::FontFace>(face.get());
+    if (!face) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"the glyph run has no font face");
+    if (!native_face) RaiseFromHResult(E_INVALIDARG, u"the glyph run's font face is not a FontFace");
+    std::uint32_t length = 0;
+    std::int16_t* indices = nullptr;
+    check(glyphRun->get_GlyphIndices(&length, &indices));
+    const std::vector<UINT16> glyphs(indices, indices + length);
+    CoTaskMemFree(indices);
+    float* advances_out = nullptr;
+    check(glyphRun->get_GlyphAdvances(&length, &advances_out));
+    const std::vector<FLOAT> advances(advances_out, advances_out + length);
+    CoTaskMemFree(advances_out);
+    WinRT::GlyphOffset* offsets_out = nullptr;
+    check(glyphRun->get_GlyphOffsets(&length, &offsets_out));
+    std::vector<DWRITE_GLYPH_OFFSET> offsets;
+    for (std::uint32_t i = 0; i < length; ++i)
+      offsets.push_back({offsets_out[i].AdvanceOffset, offsets_out[i].AscenderOffset});
+    CoTaskMemFree(offsets_out);
+    if (!advances.empty() && advances.size() < glyphs.size())
+      RaiseFromHResult(E_INVALIDARG, u"the glyph run has fewer advances than glyphs");
+    if (!offsets.empty() && offsets.size() < glyphs.size())
+      RaiseFromHResult(E_INVALIDARG, u"the glyph run has fewer offsets than glyphs");
+    float em_size = 0.0f;
+    boolean sideways = 0;
+    std::uint32_t bidi_level = 0;
+    check(glyphRun->get_FontEmSize(&em_size));
+    check(glyphRun->get_IsSideways(&sideways));
+    check(glyphRun->get_BidiLevel(&bidi_level));
+    const DWRITE_GLYPH_RUN run{native_face->native(),
+                               em_size,
+                               static_cast<UINT32>(glyphs.size()),
+                               glyphs.empty() ? nullptr : glyphs.data(),
+                               advances.empty() ? nullptr : advances.data(),
+                               offsets.empty() ? nullptr : offsets.data(),
+                               static_cast<BOOL>(sideways != 0),
+                               bidi_level};
+    context->DrawGlyphRun({baselineOriginX, baselineOriginY}, &run, solid,
+                          static_cast<D2D1_MEASURING_MODE_VALUE>(measuringMode));
+  });
 }
 
 // ---- factory -----------------------------------------------------------------------------------

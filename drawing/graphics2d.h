@@ -9,6 +9,7 @@
 #include "tessalind/component/drawing.h"
 #include "tessalind/platform/d2d1.h"
 #include "tessalind/platform/d3d11.h"
+#include "tessalind/platform/dwrite.h"
 #include "tessalind/platform/wincodec.h"
 #include "tessalind/platform/xaml_surface.h"
 
@@ -131,6 +132,7 @@ class Graphics2D final
   ComPtr<ISurfaceImageSource> surface_image_source_;
   ComPtr<ISurfaceImageSourceNative> surface_native_;
   ComPtr<ID2D1DeviceContext> device_context_;
+  ComPtr<IDWriteFactory1> dwrite_factory_;
   ComPtr<IDXGIDevice> dxgi_device_;
   ComPtr<ID2D1Device> d2d_device_;
   ComPtr<IDXGISurface> draw_surface_;

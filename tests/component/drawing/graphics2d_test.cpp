@@ -306,14 +306,5 @@ TEST_F(Graphics2DTest, AfterCloseEveryMemberFailsClosedAndASecondCloseSucceeds) 
   EXPECT_EQ(closable->Close(), S_OK);
 }
 
-TEST_F(Graphics2DTest, TextMembersWaitForGlyphDrawingAndSaySo) {
-  const auto graphics = make_graphics(16, 16);
-  const auto brush = make_brush(red);
-  take_recorded_error();
-  EXPECT_EQ(graphics->DrawText(nullptr, nullptr, brush.get(), 0, 0, 10, 10), E_NOTIMPL);
-  EXPECT_NE(take_recorded_error().message.find(u"Graphics2D.DrawText"), std::u16string::npos);
-  EXPECT_EQ(graphics->DrawGlyphRun(0, 0, nullptr, brush.get(), 0), E_NOTIMPL);
-}
-
 }  // namespace
 }  // namespace tessalind::testing
