@@ -4,6 +4,7 @@
 
 #include "runtime/raise_from_hresult.h"
 #include "tessalind/platform/platform_exception.h"
+#include "text/text_layout1.h"
 
 namespace tessalind::text {
 
@@ -62,6 +63,18 @@ ComPtr<IDWriteTextLayout> native_text_layout(
       factory->CreateTextLayout(chars.c_str(), static_cast<UINT32>(chars.size()), native_format.get(),
                                 layout_box_width, layout_box_height, native.put()),
       u"the text service made no layout");
+  return native;
+}
+
+ComPtr<IDWriteTextLayout> native_spaced_layout(IDWriteFactory* factory, const TextLayout1& layout) {
+  if (!layout.layout()) throw Platform::NullReferenceException(u"the TextLayout1 has no TextLayout");
+  const ComPtr<IDWriteTextLayout> native = native_text_layout(factory, layout.layout());
+  const auto spaced = native.as<IDWriteTextLayout1>();
+  if (!spaced) throw Platform::InvalidCastException(u"the text service's layout has no character spacing");
+  const CharacterSpacing& s = layout.spacing();
+  runtime::check(spaced->SetCharacterSpacing(s.leading, s.trailing, s.minimum_advance_width,
+                                             {s.start_position, s.length}),
+                 u"the text service refused the character spacing");
   return native;
 }
 

@@ -23,6 +23,11 @@ ComPtr<IDWriteTextFormat> native_text_format(
 ComPtr<IDWriteTextLayout> native_text_layout(
     IDWriteFactory* factory, ABI::Quorvantel::Tessalind::WinRT::__ITextLayoutPublicNonVirtuals* layout);
 
+class TextLayout1;
+// The TextLayout1's layout with its character spacing set over its range, as drawing
+// uses it. A TextLayout1 without a TextLayout is E_POINTER.
+ComPtr<IDWriteTextLayout> native_spaced_layout(IDWriteFactory* factory, const TextLayout1& layout);
+
 FontMetrics to_font_metrics(const DWRITE_FONT_METRICS& m);
 GlyphMetrics to_glyph_metrics(const DWRITE_GLYPH_METRICS& m);
 
