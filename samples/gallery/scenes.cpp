@@ -250,6 +250,50 @@ void bitmaps(const Canvas& c) {
   check(c->DrawBitmap(bitmap.get(), Rect{260, 8, 292, 40}, 0.5f, 1), "DrawBitmap");
 }
 
+template <typename I>
+ComPtr<I> text_factory(std::u16string_view class_id) {
+  ComPtr<IActivationFactory> factory;
+  check(DllGetActivationFactory(tessalind::HString(class_id).get(), factory.put()),
+        "DllGetActivationFactory");
+  return factory.as<I>();
+}
+
+void text(const Canvas& c) {
+  c.background();
+  const auto formats = text_factory<WinRT::__ITextFormatFactory>(WinRT::RuntimeClass_TextFormat);
+  ComPtr<WinRT::__ITextFormatPublicNonVirtuals> serif, sans;
+  check(formats->CreateInstance2(tessalind::HString(u"DejaVu Serif").get(), 26, serif.put()), "TextFormat");
+  check(formats->CreateInstance1(tessalind::HString(u"DejaVu Sans").get(), 14, 0, 700, sans.put()),
+        "TextFormat");
+  check(c->DrawText(tessalind::HString(u"Tessalind draws text").get(), serif.get(),
+                    Canvas::brush(40, 60, 120).get(), 12, 10, 310, 50),
+        "DrawText");
+  // A box 150 wide: the words wrap at its right edge.
+  check(c->DrawText(tessalind::HString(u"Words wrap at the right edge of their box.").get(), sans.get(),
+                    Canvas::brush(200, 70, 40).get(), 12, 56, 162, 140),
+        "DrawText");
+  check(c->DrawRectangle(Canvas::brush(200, 200, 210).get(), 12, 56, 150, 84), "DrawRectangle");
+  // The same layout, then with 6 units of spacing after each character.
+  ComPtr<WinRT::__ITextLayoutPublicNonVirtuals> layout;
+  check(text_factory<WinRT::__ITextLayoutFactory>(WinRT::RuntimeClass_TextLayout)
+            ->CreateInstance1(tessalind::HString(u"spacing").get(), sans.get(), 400, 300, layout.put()),
+        "TextLayout");
+  ComPtr<WinRT::__ITextLayout1PublicNonVirtuals> spaced;
+  check(text_factory<WinRT::__ITextLayout1Factory>(WinRT::RuntimeClass_TextLayout1)
+            ->CreateInstance1(layout.get(), spaced.put()),
+        "TextLayout1");
+  const Brush green = Canvas::brush(40, 140, 80);
+  check(c->DrawTextLayoutRect(layout.get(), green.get(), Rect{180, 60, 0, 0}), "DrawTextLayoutRect");
+  check(spaced->SetCharacterSpacing(0, 6, 0, 0, 7), "SetCharacterSpacing");
+  check(c->DrawTextLayout1(spaced.get(), green.get(), Rect{180, 90, 0, 0}), "DrawTextLayout1");
+  // Rotated text: the transform applies to text as to any drawing.
+  c.set_transform(Canvas::rotation(-15, 60, 175));
+  check(c->DrawText(tessalind::HString(u"turned 15 degrees").get(), sans.get(),
+                    Canvas::brush(150, 60, 200).get(), 20, 160, 300, 200),
+        "DrawText");
+  c.set_transform({});
+}
+
 void transforms(const Canvas& c) {
   c.background();
   // An arrow pointing right, away from the origin.
@@ -321,6 +365,9 @@ const Scene all_scenes[] = {
     {"bitmaps",
      "A decoded 16x16 image as it is, scaled 8x nearest-neighbour, scaled 8x linear, at half opacity", 320,
      200, bitmaps},
+    {"text",
+     "Text: a line, words wrapping in a box, a layout without and with character spacing, turned text", 320,
+     200, text},
     {"transforms", "Transforms: rotations by Multiply, a scale, a skew", 320, 200, transforms},
     {"dpi", "The same drawing at 96 and 192 DPI", 320, 200, dpi},
     {"saved-state", "Saved and restored drawing state", 320, 200, saved_state},
