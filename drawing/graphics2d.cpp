@@ -704,13 +704,7 @@ HRESULT Graphics2D::DrawTextLayout1(WinRT::__ITextLayout1PublicNonVirtuals* layo
     const auto spaced = runtime::implementation_of<text::TextLayout1>(layout);
     if (!layout) RaiseFromHResult(E_POINTER, u"the text layout is missing");
     if (!spaced) RaiseFromHResult(E_INVALIDARG, u"the layout is not a TextLayout1");
-    const ComPtr<IDWriteTextLayout> native =
-        text::native_text_layout(dwrite_factory_.get(), spaced->layout());
-    const auto with_spacing = native.as<IDWriteTextLayout1>();
-    if (!with_spacing) RaiseFromHResult(E_NOINTERFACE, u"the text service's layout has no character spacing");
-    const text::CharacterSpacing& spacing = spaced->spacing();
-    check(with_spacing->SetCharacterSpacing(spacing.leading, spacing.trailing, spacing.minimum_advance_width,
-                                            {spacing.start_position, spacing.length}));
+    const ComPtr<IDWriteTextLayout> native = text::native_spaced_layout(dwrite_factory_.get(), *spaced.get());
     context->DrawTextLayout({rect.X, rect.Y}, native.get(), solid, D2D1_DRAW_TEXT_OPTIONS_NONE);
   });
 }
