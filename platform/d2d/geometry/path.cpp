@@ -97,6 +97,12 @@ bool Path::bounds(const Transform& transform, Rect* out) const {
   return any;
 }
 
+void Path::reserve(std::size_t figures, std::size_t segments, std::size_t points) {
+  figures_.reserve(figures_.size() + figures);
+  segments_.reserve(segments_.size() + segments);
+  points_.reserve(points_.size() + points);
+}
+
 void Path::clear() {
   fill_mode_ = FillMode::Alternate;
   segment_flags_ = kSegmentNone;

@@ -97,6 +97,9 @@ class Path {
   Point end_of(const Segment& segment) const;
   // Back to an empty path, keeping the storage for the next one.
   void clear();
+  // Room for this many more figures, segments and points, so that building a known shape
+  // allocates once per list.
+  void reserve(std::size_t figures, std::size_t segments, std::size_t points);
 
  private:
   void add_segment(SegmentKind kind, std::uint32_t arc_index);
