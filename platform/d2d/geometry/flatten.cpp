@@ -31,6 +31,20 @@ bool hull_outside(const Point* p, int count, const Rect* cull) {
   return right < cull->left || left > cull->right || bottom < cull->top || top > cull->bottom;
 }
 
+// The lines of one cubic (start excluded), appended to points.
+void flatten_cubic(Point p0, Point p1, Point p2, Point p3, float tolerance, std::vector<Point>& points) {
+  if (!(tolerance > 0)) tolerance = kDefaultTolerance;
+  const double dd = std::max(length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                             length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+  const int n = lines_for(dd, 0.75, tolerance);
+  for (int i = 1; i < n; ++i) {
+    const float t = static_cast<float>(i) / n, u = 1 - t;
+    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    points.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+  }
+  points.push_back(p3);
+}
+
 class FigureFlattener {
  public:
   FigureFlattener(const Transform& transform, float tolerance, const Rect* cull, FlatPath& out)
@@ -203,19 +217,6 @@ class FigureFlattener {
 };
 
 }  // namespace
-
-void flatten_cubic(Point p0, Point p1, Point p2, Point p3, float tolerance, std::vector<Point>& points) {
-  if (!(tolerance > 0)) tolerance = kDefaultTolerance;
-  const double dd = std::max(length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
-                             length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
-  const int n = lines_for(dd, 0.75, tolerance);
-  for (int i = 1; i < n; ++i) {
-    const float t = static_cast<float>(i) / n, u = 1 - t;
-    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    points.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
-  }
-  points.push_back(p3);
-}
 
 void flatten(const Path& path, const Transform& transform, float tolerance, const Rect* cull, FlatPath& out) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kDefaultTolerance;

@@ -49,7 +49,4 @@ struct FlatPath {
 // that changes no pixel inside cull.
 void flatten(const Path& path, const Transform& transform, float tolerance, const Rect* cull, FlatPath& out);
 
-// Appends the lines of one cubic (start excluded) to points.
-void flatten_cubic(Point p0, Point p1, Point p2, Point p3, float tolerance, std::vector<Point>& points);
-
 }  // namespace tessalind::d2d

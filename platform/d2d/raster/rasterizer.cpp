@@ -52,8 +52,6 @@ void Rasterizer::trim(std::size_t edges) {
   }
 }
 
-void Rasterizer::add_line(Point from, Point to) { add_clipped(from.x, from.y, to.x, to.y); }
-
 void Rasterizer::add_figures(const FlatPath& path) {
   for (const FlatFigure& figure : path.figures) {
     if (!figure.filled) continue;

@@ -17,12 +17,10 @@ class Rasterizer {
   // Starts a new shape. Antialiased: exact area coverage; aliased: a pixel is in when its
   // centre is (edges on the left include, on the right exclude).
   void reset(const IntRect& clip, bool antialias);
-  // Device-space lines; the parts outside the clip are clipped here, in floating point,
-  // before they become fixed point. Non-finite lines are dropped (callers drop the whole
-  // figure first, which keeps it closed).
-  void add_line(Point from, Point to);
   // Every filled figure as a closed polygon (a fill closes open figures); hollow ones are
-  // skipped.
+  // skipped. Edges are clipped here, in floating point, before they become fixed point;
+  // non-finite ones are dropped (the flattener and the stroker leave out such figures whole
+  // first, which keeps the rest closed).
   void add_figures(const FlatPath& path);
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
