@@ -36,9 +36,14 @@ Rect snapped_to_centres(const Rect& r) {
   return {snap(r.left), snap(r.top), snap(r.right), snap(r.bottom)};
 }
 
+// Insertion sort of a handful of values, moving each into place once.
 void sort_small(int* values, int count) {
-  for (int i = 1; i < count; ++i)
-    for (int j = i; j > 0 && values[j - 1] > values[j]; --j) std::swap(values[j - 1], values[j]);
+  for (int i = 1; i < count; ++i) {
+    const int v = values[i];
+    int j = i;
+    for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
+    values[j] = v;
+  }
 }
 
 }  // namespace
