@@ -122,7 +122,10 @@ void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   }
   const int limit = (clip_.right - clip_.left) * kOne;
   if (e.x0 >= limit && e.x1 >= limit) return;
-  e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
+  // Antialiased, only an edge that crosses a row boundary is ever asked for x between its
+  // ends; aliased, any edge may be, at a pixel centre.
+  if (!antialias_ || (e.y0 >> 8) != ((e.y1 - 1) >> 8))
+    e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
   edges_.push_back(e);
 }
 
@@ -142,6 +145,13 @@ void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
   if (x0 == x1) {
     const int cell = x0 >> 8;
     return touch(cell, direction * dy, direction * 2 * (x0 - cell * kOne) * dy);
+  }
+  // Most pieces stay in one cell (the first cell going right or left, and the last one).
+  const int first_cell = x1 > x0 ? x0 >> 8 : (x0 - 1) >> 8;
+  const int last_cell = x1 > x0 ? (x1 - 1) >> 8 : x1 >> 8;
+  if (first_cell == last_cell) {
+    const int base = first_cell * kOne;
+    return touch(first_cell, direction * dy, direction * ((x0 - base) + (x1 - base)) * dy);
   }
   // Where the line crosses each cell's side: one reciprocal, then a multiply per side.
   const double rise = static_cast<double>(dy) / (x1 - x0);

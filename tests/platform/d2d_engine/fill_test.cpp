@@ -148,6 +148,21 @@ TEST(Fill, AliasedModeTakesPixelsWhoseCentresAreInside) {
   }
 }
 
+TEST(Fill, AliasedEdgesShorterThanARowStillCrossTheirCentre) {
+  // A parallelogram inside row 10 whose slanted sides cross the row's centre at x = 15 and
+  // x = 35: the pixels 15 to 34 have their centres inside.
+  Path path;
+  path.begin_figure({10, 10.2f}, true);
+  path.line_to({20, 10.8f});
+  path.line_to({40, 10.8f});
+  path.line_to({30, 10.2f});
+  path.end_figure(true);
+  Canvas canvas(50, 20);
+  fill(canvas, path, Transform::identity(), kOpaqueRed, false);
+  for (int x = 0; x < 50; ++x) ASSERT_EQ(canvas.alpha(x, 10), x >= 15 && x < 35 ? 255 : 0) << x;
+  EXPECT_EQ(canvas.covered_area(), 20);
+}
+
 TEST(Fill, ClipCutsTheShapeAndLeavesTheInsideAsUnclipped) {
   const Path shape = ellipse_path({30, 30}, 40, 25);
   Canvas whole(60, 60), clipped(60, 60);
