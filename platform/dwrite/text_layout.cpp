@@ -1,12 +1,20 @@
 #include "platform/dwrite/text_layout.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace tessalind::platform::dwrite {
 
 namespace {
 
 bool valid_box_side(float value) { return value >= 0.0f && !std::isnan(value); }
+
+// A later range that covers an earlier one whole leaves it nothing to do; dropping such
+// ranges keeps the lists as short as the ranges in force.
+bool covers(DWRITE_TEXT_RANGE outer, DWRITE_TEXT_RANGE inner) {
+  return inner.startPosition >= outer.startPosition && std::uint64_t{inner.startPosition} + inner.length <=
+                                                           std::uint64_t{outer.startPosition} + outer.length;
+}
 
 // Writes the whole-text range when the caller asked for it.
 void whole(DWRITE_TEXT_RANGE* range, DWRITE_TEXT_RANGE value) {
@@ -214,6 +222,7 @@ HRESULT TextLayout::visit_runs(D2D1_POINT_2F origin, d2d::GlyphRunVisitor& visit
 }
 
 HRESULT TextLayout::SetPairKerning(BOOL isPairKerningEnabled, DWRITE_TEXT_RANGE textRange) {
+  std::erase_if(kerning_, [&](const PairKerning& k) { return covers(textRange, k.range); });
   kerning_.push_back({textRange, isPairKerningEnabled != 0});
   format_changed();
   return S_OK;
@@ -238,6 +247,7 @@ HRESULT TextLayout::SetCharacterSpacing(FLOAT leadingSpacing, FLOAT trailingSpac
   if (!(minimumAdvanceWidth >= 0.0f) || !std::isfinite(minimumAdvanceWidth) ||
       !std::isfinite(leadingSpacing) || !std::isfinite(trailingSpacing))
     return E_INVALIDARG;
+  std::erase_if(spacing_, [&](const CharacterSpacing& s) { return covers(textRange, s.range); });
   spacing_.push_back({textRange, leadingSpacing, trailingSpacing, minimumAdvanceWidth});
   format_changed();
   return S_OK;
