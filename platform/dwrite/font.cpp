@@ -1,5 +1,8 @@
 #include "platform/dwrite/font.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/dwrite/font_face.h"
 #include "platform/dwrite/font_family.h"
 #include "platform/dwrite/font_names.h"
@@ -12,6 +15,16 @@ namespace {
 // The name-table records behind each informational string, by its numeric id (1 to 17).
 constexpr std::uint16_t informational_name_ids[] = {0,  0,  5, 7, 8,  9,  12, 10, 11,
                                                     13, 14, 1, 2, 16, 17, 19, 4,  6};
+
+// The face name of a simulated font, in English: the font's own name without the words
+// that name the upright regular face, then "Bold" and "Oblique" for what is simulated.
+std::u16string simulated_face_name(std::u16string name, DWRITE_FONT_SIMULATIONS simulations) {
+  for (const std::u16string_view plain : {u"Regular", u"Book", u"Normal", u"Roman"})
+    if (name == plain) name.clear();
+  if (simulations & DWRITE_FONT_SIMULATIONS_BOLD) name += name.empty() ? u"Bold" : u" Bold";
+  if (simulations & DWRITE_FONT_SIMULATIONS_OBLIQUE) name += name.empty() ? u"Oblique" : u" Oblique";
+  return name;
+}
 
 }  // namespace
 
@@ -50,6 +63,11 @@ HRESULT Font::GetFaceNames(IDWriteLocalizedStrings** names) {
   LocalizedNames found;
   if (SUCCEEDED(face(&data))) found = read_names(*data, {name_id::typographic_subfamily, name_id::subfamily});
   if (found.empty()) found.push_back({u"en-us", entry().style_name});
+  if (simulations_ != DWRITE_FONT_SIMULATIONS_NONE) {
+    const auto english = std::ranges::find(found, std::u16string_view(u"en-us"), &LocalizedName::locale);
+    found = {{u"en-us", simulated_face_name(english != found.end() ? english->text : found.front().text,
+                                            simulations_)}};
+  }
   return make_localized_strings(std::move(found), names);
 }
 

@@ -118,6 +118,14 @@ TEST_F(ComponentTest, MatchingPicksTheClosestFaceAndSimulatesWhatIsMissing) {
     EXPECT_EQ(v.style, c.expected.style) << c.weight << "/" << c.stretch << "/" << c.style;
     EXPECT_EQ(v.simulations, c.expected.simulations) << c.weight << "/" << c.stretch << "/" << c.style;
   }
+  if (const auto math = family_named(fonts.get(), u"DejaVu Math TeX Gyre")) {
+    ComPtr<__IFontPublicNonVirtuals> simulated;
+    ASSERT_EQ(math->GetFirstMatchingFont(700, 5, 2, simulated.put()), S_OK);
+    ComPtr<__ILocalizedStringsPublicNonVirtuals> names;
+    ASSERT_EQ(simulated->GetFaceNames(names.put()), S_OK);
+    EXPECT_EQ(string_of(names.get(), 0), u"Bold Oblique")
+        << "a simulated face is named for what it looks like";
+  }
   const auto family = family_named(fonts.get(), u"DejaVu Sans");
   ComPtr<WinRT::__IFontListPublicNonVirtuals> list;
   EXPECT_EQ(family->GetMatchingFonts(400, 5, 0, list.put()), S_OK);
