@@ -6,6 +6,7 @@
 #include "platform/d2d/shape_geometry.h"
 #include "platform/d2d/state_block.h"
 #include "platform/d2d/stroke_style.h"
+#include "platform/d2d/transformed_geometry.h"
 #include "platform/d3d/software_device.h"
 
 namespace tessalind::platform::d2d {
@@ -40,6 +41,18 @@ HRESULT Factory::CreateGeometryGroup(D2D1_FILL_MODE fillMode, ID2D1Geometry** ge
       FAILED(hr))
     return hr;
   *geometryGroup = group.detach();
+  return S_OK;
+}
+
+HRESULT Factory::CreateTransformedGeometry(ID2D1Geometry* sourceGeometry, const D2D1_MATRIX_3X2_F* transform,
+                                           ID2D1TransformedGeometry** transformedGeometry) {
+  if (!transformedGeometry) return E_POINTER;
+  *transformedGeometry = nullptr;
+  if (!transform) return E_INVALIDARG;
+  ComPtr<TransformedGeometry> made;
+  if (const HRESULT hr = TransformedGeometry::make(self(), sourceGeometry, *transform, &made); FAILED(hr))
+    return hr;
+  *transformedGeometry = made.detach();
   return S_OK;
 }
 

@@ -25,17 +25,15 @@ class Factory final : public ComObject<Factory, ID2D1Factory1, IAgileObject> {
   HRESULT CreateEllipseGeometry(const D2D1_ELLIPSE* ellipse, ID2D1EllipseGeometry** ellipseGeometry) override;
   HRESULT CreateGeometryGroup(D2D1_FILL_MODE fillMode, ID2D1Geometry** geometries, UINT32 geometriesCount,
                               ID2D1GeometryGroup** geometryGroup) override;
-  // Transformed geometries and render targets other than device contexts are not provided.
-  HRESULT CreateTransformedGeometry(ID2D1Geometry*, const D2D1_MATRIX_3X2_F*,
-                                    ID2D1TransformedGeometry**) override {
-    return E_NOTIMPL;
-  }
+  HRESULT CreateTransformedGeometry(ID2D1Geometry* sourceGeometry, const D2D1_MATRIX_3X2_F* transform,
+                                    ID2D1TransformedGeometry** transformedGeometry) override;
   HRESULT CreatePathGeometry(ID2D1PathGeometry** pathGeometry) override;
   HRESULT CreateStrokeStyle(const D2D1_STROKE_STYLE_PROPERTIES* strokeStyleProperties, const FLOAT* dashes,
                             UINT32 dashesCount, ID2D1StrokeStyle** strokeStyle) override;
   HRESULT CreateDrawingStateBlock(const D2D1_DRAWING_STATE_DESCRIPTION* drawingStateDescription,
                                   IDWriteRenderingParams* textRenderingParams,
                                   ID2D1DrawingStateBlock** drawingStateBlock) override;
+  // Render targets other than device contexts are not provided.
   HRESULT CreateWicBitmapRenderTarget(IWICBitmap*, const D2D1_RENDER_TARGET_PROPERTIES*,
                                       ID2D1RenderTarget**) override {
     return E_NOTIMPL;

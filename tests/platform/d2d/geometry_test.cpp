@@ -437,4 +437,60 @@ TEST(Geometry, CompareWithGeometryTellsHowTheFillsLie) {
   }
 }
 
+TEST(TransformedGeometry, FillsAndMeasuresItsSourceUnderTheTransform) {
+  RenderContext r(64, 64);
+  // A half disc of radius 10 written with an arc, and its image under a shear and a stretch.
+  ComPtr<ID2D1PathGeometry> half;
+  ASSERT_EQ(r.factory->CreatePathGeometry(half.put()), S_OK);
+  ComPtr<ID2D1GeometrySink> sink;
+  ASSERT_EQ(half->Open(sink.put()), S_OK);
+  sink->BeginFigure({-10, 0}, D2D1_FIGURE_BEGIN_FILLED);
+  const D2D1_ARC_SEGMENT arc{{10, 0}, {10, 10}, 0, D2D1_SWEEP_DIRECTION_CLOCKWISE, D2D1_ARC_SIZE_SMALL};
+  sink->AddArc(&arc);
+  sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+  ASSERT_EQ(sink->Close(), S_OK);
+  struct Case {
+    const char* what;
+    D2D1_MATRIX_3X2_F transform;
+    double determinant;
+  };
+  const Case cases[] = {{"moved", {1, 0, 0, 1, 32, 32}, 1},
+                        {"stretched", {2, 0, 0, 0.5f, 32, 32}, 1},
+                        {"sheared", {1, 0, 0.5f, 1, 32, 32}, 1},
+                        {"mirrored and scaled", {-1.5f, 0, 0, 1.5f, 32, 32}, 2.25},
+                        {"rotated", {0.6f, 0.8f, -0.8f, 0.6f, 32, 32}, 1}};
+  for (const Case& c : cases) {
+    ComPtr<ID2D1TransformedGeometry> mapped;
+    ASSERT_EQ(r.factory->CreateTransformedGeometry(half.get(), &c.transform, mapped.put()), S_OK) << c.what;
+    float area = 0;
+    ASSERT_EQ(mapped->ComputeArea(nullptr, 0.01f, &area), S_OK) << c.what;
+    EXPECT_NEAR(area, 50 * pi * c.determinant, 50 * pi * c.determinant * 0.002) << c.what;
+    // The point of the half disc's top, mapped, is inside; its image below the chord is not.
+    BOOL inside = false, outside = true;
+    const D2D1_POINT_2F top{-5 * c.transform._21 + c.transform._31, -5 * c.transform._22 + c.transform._32};
+    const D2D1_POINT_2F below{5 * c.transform._21 + c.transform._31, 5 * c.transform._22 + c.transform._32};
+    ASSERT_EQ(mapped->FillContainsPoint(top, nullptr, 0, &inside), S_OK);
+    ASSERT_EQ(mapped->FillContainsPoint(below, nullptr, 0, &outside), S_OK);
+    EXPECT_TRUE(inside) << c.what;
+    EXPECT_FALSE(outside) << c.what;
+    // Drawn within the drawing tolerance's chords: about a pixel short on so small a disc.
+    EXPECT_NEAR(filled_area(r, mapped.get()), 50 * pi * c.determinant, 50 * pi * c.determinant * 0.02)
+        << c.what;
+  }
+  ComPtr<ID2D1TransformedGeometry> mapped;
+  const D2D1_MATRIX_3X2_F moved{1, 0, 0, 1, 5, 0};
+  ASSERT_EQ(r.factory->CreateTransformedGeometry(half.get(), &moved, mapped.put()), S_OK);
+  ComPtr<ID2D1Geometry> source;
+  mapped->GetSourceGeometry(source.put());
+  EXPECT_EQ(source.get(), half.as<ID2D1Geometry>().get());
+  D2D1_MATRIX_3X2_F back{};
+  mapped->GetTransform(&back);
+  EXPECT_EQ(back._31, 5.0f);
+  ComPtr<ID2D1PathGeometry> open_path;
+  ASSERT_EQ(r.factory->CreatePathGeometry(open_path.put()), S_OK);
+  ComPtr<ID2D1TransformedGeometry> refused;
+  EXPECT_EQ(r.factory->CreateTransformedGeometry(open_path.get(), &moved, refused.put()), D2DERR_WRONG_STATE);
+  EXPECT_EQ(r.factory->CreateTransformedGeometry(nullptr, &moved, refused.put()), E_INVALIDARG);
+}
+
 }  // namespace
