@@ -75,9 +75,19 @@ FontResolver& FontResolver::instance() {
   return *resolver;
 }
 
+void FontResolver::forget_if_fonts_changed() {
+  auto fonts = SystemFonts::current(false);
+  if (fonts == fonts_answered_for_) return;
+  fonts_answered_for_ = std::move(fonts);
+  resolved_.clear();
+  candidates_.clear();
+  fallbacks_.clear();
+}
+
 ResolvedFace FontResolver::resolve(std::u16string_view family, FontAttributes request) {
   const RequestKey key{fold_case(family), request.weight, request.stretch, request.style};
   std::lock_guard guard(lock_);
+  forget_if_fonts_changed();
   if (auto found = resolved_.find(key); found != resolved_.end()) return found->second;
   ResolvedFace face = resolve_uncached(family, request);
   if (face.face) resolved_.emplace(key, face);
@@ -123,6 +133,7 @@ std::shared_ptr<FontResolver::Candidates> FontResolver::candidates_for(FontAttri
 std::shared_ptr<FaceData> FontResolver::fallback(char32_t code_point, FontAttributes request) {
   const FallbackKey key{code_point, request.weight, request.stretch, request.style};
   std::lock_guard guard(lock_);
+  forget_if_fonts_changed();
   if (auto found = fallbacks_.find(key); found != fallbacks_.end()) return found->second;
   std::shared_ptr<FaceData> face;
   const auto candidates = candidates_for(request);

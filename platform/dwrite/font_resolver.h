@@ -2,7 +2,8 @@
 // collection and matched by weight, stretch and style, or, for a family that is not
 // installed, fontconfig's best match for it ("Courier" without Courier becomes an
 // installed monospace face); and, for a character that face lacks, the first face
-// fontconfig ranks for the request that has it. Answers are kept for the process.
+// fontconfig ranks for the request that has it. Answers are kept until the installed
+// fonts are read again.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include "platform/dwrite/font_matching.h"
 
 namespace tessalind::platform::dwrite {
+
+class SystemFonts;
 
 struct ResolvedFace {
   std::shared_ptr<FaceData> face;
@@ -36,10 +39,13 @@ class FontResolver {
   using FallbackKey = std::tuple<char32_t, int, int, int>;
   struct Candidates;
 
+  // Forgets every answer when the installed fonts were read again since they were given.
+  void forget_if_fonts_changed();
   ResolvedFace resolve_uncached(std::u16string_view family, FontAttributes request);
   std::shared_ptr<Candidates> candidates_for(FontAttributes request);
 
   std::mutex lock_;
+  std::shared_ptr<const SystemFonts> fonts_answered_for_;
   std::map<RequestKey, ResolvedFace> resolved_;
   std::map<std::tuple<int, int, int>, std::shared_ptr<Candidates>> candidates_;
   std::map<FallbackKey, std::shared_ptr<FaceData>> fallbacks_;

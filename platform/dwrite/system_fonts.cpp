@@ -110,8 +110,9 @@ std::shared_ptr<const SystemFonts> SystemFonts::scan() {
 std::shared_ptr<const SystemFonts> SystemFonts::current(bool check_for_updates) {
   Snapshot& s = snapshot();
   std::lock_guard guard(s.lock);
+  // Asked to, fontconfig reloads whatever changed, whatever its own rescan interval says.
   if (s.fonts && check_for_updates && !FcConfigUptoDate(nullptr)) {
-    FcInitBringUptoDate();
+    FcInitReinitialize();
     s.fonts.reset();
   }
   if (!s.fonts) s.fonts = scan();
