@@ -15,5 +15,8 @@ run_suite() {
 }
 
 run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# fontconfig keeps what it allocates while reading its configuration in a form the leak
+# checker cannot follow (tests/platform/dwrite/fontconfig_leak.supp).
+LSAN_OPTIONS=suppressions=$PWD/tests/platform/dwrite/fontconfig_leak.supp \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSALIND_SANITIZE=ON -DTESSALIND_BUILD_BENCH=OFF
