@@ -139,6 +139,28 @@ TEST(BmpDecode, EveryLayoutGivesItsFormatAndRows) {
   }
 }
 
+TEST(BmpDecode, TheShortOldHeaderWithThreeByteColours) {
+  // A 12-byte header: 16-bit sizes, then a colour table of blue, green, red triples.
+  Bytes file = {'B', 'M'};
+  put32(file, 14 + 12 + 6 + 4);
+  put32(file, 0);
+  put32(file, 14 + 12 + 6);
+  put32(file, 12);
+  put16(file, 2);
+  put16(file, 1);
+  put16(file, 1);
+  put16(file, 1);
+  const Bytes table = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+  file.insert(file.end(), table.begin(), table.end());
+  const Bytes row = {0x40, 0, 0, 0};  // pixels 0 and 1: colours 0 and 1
+  file.insert(file.end(), row.begin(), row.end());
+  const Picture picture = read_frame(first_frame(file).get(), 1);
+  EXPECT_EQ(picture.format, GUID_WICPixelFormat1bppIndexed);
+  EXPECT_EQ(picture.width, 2u);
+  EXPECT_EQ(picture.palette, (std::vector<WICColor>{0xFF302010, 0xFF605040}));
+  EXPECT_EQ(picture.pixels[0] & 0xC0, 0x40);
+}
+
 TEST(BmpDecode, ResolutionComesFromPixelsPerMetre) {
   Dib dib{1, 1, 24, 0, {}, {}, {1, 2, 3, 0}, 3780};
   double dpi_x = 0, dpi_y = 0;

@@ -93,9 +93,9 @@ TEST(FixtureDecode, LosslessColourFilesGiveTheirPixels) {
     const char* name;
     const GUID& format;
   } cases[] = {
-      {"rgb16.png", GUID_WICPixelFormat48bppRGB},         {"pages.tif", GUID_WICPixelFormat24bppRGB},
-      {"rgb16.tif", GUID_WICPixelFormat48bppRGB},         {"tiled.tif", GUID_WICPixelFormat32bppBGRA},
-      {"interlaced.gif", GUID_WICPixelFormat8bppIndexed},
+      {"rgb16.png", GUID_WICPixelFormat48bppRGB},    {"pages.tif", GUID_WICPixelFormat24bppRGB},
+      {"rgb16.tif", GUID_WICPixelFormat48bppRGB},    {"tiled.tif", GUID_WICPixelFormat32bppBGRA},
+      {"packbits.tif", GUID_WICPixelFormat24bppRGB}, {"interlaced.gif", GUID_WICPixelFormat8bppIndexed},
   };
   for (const auto& c : cases) {
     const Picture picture = decode_frame(c.name, 0, std::string(c.name) == "pages.tif" ? 2 : 1);
