@@ -391,10 +391,6 @@ result_t<Member> invoke(interface_t<Member>* self, Arguments&&... arguments) {
                       std::forward_as_tuple(arguments...));
 }
 
-}  // namespace tessalind::projection
-
-namespace tessalind::projection {
-
 // A default-constructed instance of Class, through its factory's ActivateInstance.
 template <typename Class>
 Class activate(IActivationFactory* factory) {
