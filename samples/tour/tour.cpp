@@ -1,6 +1,7 @@
 // A tour of Quorvantel.Tessalind.WinRT through its C++ projection: values, brushes, text
-// records, pixel formats, streams, and a drawing saved as PNG (where this build has the
-// renderer; otherwise the tour says which service is missing).
+// records and measuring, the installed fonts, pixel formats, streams, an image encoded as
+// PNG, and a drawing saved as PNG (where this build has the renderer; otherwise the tour
+// says which service is missing).
 #include <tessalind/projection.h>
 
 #include <cstdio>
@@ -65,6 +66,42 @@ void text_records() {
   std::printf("GlyphRun of %zu glyphs at %g em\n", run.GlyphIndices().size(), run.FontEmSize());
 }
 
+void fonts() {
+  const tessalind::Graphics graphics;
+  const tessalind::FontCollection fonts = graphics.GetSystemFontCollection(false);
+  std::printf("\n%u installed font families", fonts.GetFontFamilyCount());
+  const auto [index, exists] = fonts.FindFamilyName("DejaVu Sans");
+  if (exists) {
+    const tessalind::Font font = fonts.GetFontFamily(index).GetFirstMatchingFont(400, 5, 0);
+    std::printf("; DejaVu Sans has %u design units per em", font.GetMetrics().DesignUnitsPerEm);
+  }
+  std::printf("\n");
+}
+
+// A 16 x 16 gradient written as PNG through the imaging classes.
+void imaging() {
+  const std::string path = (std::filesystem::temp_directory_path() / "tessalind-tour-gradient.png").string();
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      pixels.insert(pixels.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 128, 255});
+  const tessalind::ImageFactory images;
+  const tessalind::RandomAccessStream file = tessalind::FileStream::Create(path);
+  const tessalind::ImageStream stream = images.CreateStream(file);
+  const tessalind::PngBitmapEncoder encoder = images.CreatePngEncoder();
+  encoder.Initialize(stream);
+  const tessalind::BitmapFrameEncode frame = encoder.CreateNewFrame();
+  frame.Initialize();
+  frame.SetSize(16, 16);
+  frame.SetPixelFormat(tessalind::PixelFormat::Format32bppBGRA());
+  frame.WritePixels(16, 64, static_cast<std::uint32_t>(pixels.size()), pixels);
+  frame.Commit();
+  encoder.Commit();
+  stream.Commit();
+  std::printf("Wrote a 16 x 16 PNG of %llu bytes to %s\n", static_cast<unsigned long long>(file.Size()),
+              path.c_str());
+}
+
 void streams() {
   const tessalind::RandomAccessStream memory = tessalind::InMemoryStream::Create();
   const std::vector<std::uint8_t> bytes = {'T', 'o', 'u', 'r'};
@@ -96,7 +133,9 @@ int main() {
     matrices_and_brushes();
     pixel_formats();
     text_records();
+    fonts();
     streams();
+    imaging();
     drawing();
   } catch (const tessalind::hresult_error& error) {
     std::fprintf(stderr, "tour failed: %s\n", error.what());
