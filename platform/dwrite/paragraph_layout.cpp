@@ -55,7 +55,7 @@ class ParagraphBuilder {
       : text_(text), style_(style), max_width_(max_width), max_height_(max_height), n_(text.size()) {}
 
   HRESULT run(std::span<const CharacterSpacing> spacing, std::span<const PairKerning> kerning,
-              LaidOutParagraph* result) {
+              GlyphRuns glyph_runs, LaidOutParagraph* result) {
     const ResolvedFace resolved = FontResolver::instance().resolve(style_.family, style_.attributes);
     primary_ = resolved.face;
     primary_simulations_ = resolved.simulations;
@@ -67,6 +67,8 @@ class ParagraphBuilder {
     apply_spacing(spacing);
     break_lines();
     finish(result);
+    if (glyph_runs == GlyphRuns::skipped) return S_OK;
+    result->has_runs = true;
     return place_runs(result);
   }
 
@@ -441,9 +443,10 @@ class ParagraphBuilder {
 
 HRESULT lay_out_paragraph(std::u16string_view text, const ParagraphStyle& style, float max_width,
                           float max_height, std::span<const CharacterSpacing> spacing,
-                          std::span<const PairKerning> kerning, LaidOutParagraph* result) {
+                          std::span<const PairKerning> kerning, GlyphRuns glyph_runs,
+                          LaidOutParagraph* result) {
   ParagraphBuilder builder(text, style, max_width, max_height);
-  return builder.run(spacing, kerning, result);
+  return builder.run(spacing, kerning, glyph_runs, result);
 }
 
 }  // namespace tessalind::platform::dwrite

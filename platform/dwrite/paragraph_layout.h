@@ -69,13 +69,17 @@ struct PlacedRun {
 struct LaidOutParagraph {
   std::vector<LaidOutLine> lines;
   DWRITE_TEXT_METRICS metrics{};
+  bool has_runs = false;        // only a layout made for drawing places its glyph runs
   std::vector<PlacedRun> runs;  // in drawing order: line by line, left to right
 };
 
-// Ranges later in a list win where they overlap earlier ones. DWRITE_E_NOFONT when no
-// installed face can set the text.
+enum class GlyphRuns { skipped, placed };
+
+// Ranges later in a list win where they overlap earlier ones. Measuring skips placing the
+// glyph runs, which only drawing reads. DWRITE_E_NOFONT when no installed face can set the text.
 HRESULT lay_out_paragraph(std::u16string_view text, const ParagraphStyle& style, float max_width,
                           float max_height, std::span<const CharacterSpacing> spacing,
-                          std::span<const PairKerning> kerning, LaidOutParagraph* result);
+                          std::span<const PairKerning> kerning, GlyphRuns glyph_runs,
+                          LaidOutParagraph* result);
 
 }  // namespace tessalind::platform::dwrite

@@ -39,12 +39,12 @@ void TextLayout::format_changed() {
   laid_out_.reset();
 }
 
-HRESULT TextLayout::paragraph(const LaidOutParagraph** result) {
+HRESULT TextLayout::paragraph(GlyphRuns glyph_runs, const LaidOutParagraph** result) {
   std::lock_guard guard(lock_);
-  if (!laid_out_) {
+  if (!laid_out_ || (glyph_runs == GlyphRuns::placed && !laid_out_->has_runs)) {
     LaidOutParagraph made;
-    if (const HRESULT hr =
-            lay_out_paragraph(text_, state_.style, max_width_, max_height_, spacing_, kerning_, &made);
+    if (const HRESULT hr = lay_out_paragraph(text_, state_.style, max_width_, max_height_, spacing_, kerning_,
+                                             glyph_runs, &made);
         FAILED(hr))
       return hr;
     laid_out_ = std::move(made);
@@ -171,7 +171,7 @@ HRESULT TextLayout::GetLineMetrics(DWRITE_LINE_METRICS* lineMetrics, UINT32 maxL
   if (!actualLineCount) return E_INVALIDARG;
   *actualLineCount = 0;
   const LaidOutParagraph* laid_out = nullptr;
-  if (const HRESULT hr = paragraph(&laid_out); FAILED(hr)) return hr;
+  if (const HRESULT hr = paragraph(GlyphRuns::skipped, &laid_out); FAILED(hr)) return hr;
   const auto count = static_cast<UINT32>(laid_out->lines.size());
   *actualLineCount = count;
   if (maxLineCount < count) return E_NOT_SUFFICIENT_BUFFER;
@@ -183,7 +183,7 @@ HRESULT TextLayout::GetLineMetrics(DWRITE_LINE_METRICS* lineMetrics, UINT32 maxL
 HRESULT TextLayout::GetMetrics(DWRITE_TEXT_METRICS* textMetrics) {
   if (!textMetrics) return E_INVALIDARG;
   const LaidOutParagraph* laid_out = nullptr;
-  if (const HRESULT hr = paragraph(&laid_out); FAILED(hr)) return hr;
+  if (const HRESULT hr = paragraph(GlyphRuns::skipped, &laid_out); FAILED(hr)) return hr;
   *textMetrics = laid_out->metrics;
   return S_OK;
 }
@@ -206,7 +206,7 @@ HRESULT TextLayout::HitTestTextRange(UINT32, UINT32, FLOAT, FLOAT, DWRITE_HIT_TE
 
 HRESULT TextLayout::visit_runs(D2D1_POINT_2F origin, d2d::GlyphRunVisitor& visitor) {
   const LaidOutParagraph* laid_out = nullptr;
-  if (const HRESULT hr = paragraph(&laid_out); FAILED(hr)) return hr;
+  if (const HRESULT hr = paragraph(GlyphRuns::placed, &laid_out); FAILED(hr)) return hr;
   for (const PlacedRun& placed : laid_out->runs) {
     const DWRITE_GLYPH_RUN run{placed.face.get(),
                                state_.style.size,

@@ -106,8 +106,9 @@ class TextLayout final
 
  private:
   void format_changed() override;
-  // The laid-out text, made on first need.
-  HRESULT paragraph(const LaidOutParagraph** result);
+  // The laid-out text, made on first need (again when drawing asks for glyph runs that
+  // measuring skipped).
+  HRESULT paragraph(GlyphRuns glyph_runs, const LaidOutParagraph** result);
   DWRITE_TEXT_RANGE whole_text() const { return {0, static_cast<UINT32>(text_.size())}; }
 
   std::u16string text_;
