@@ -1,6 +1,7 @@
 // Drives a device context from arbitrary bytes: passes, transforms, DPI, clips, layers with
 // masks, state blocks, fills and strokes of shapes and of path geometries written through
-// their sink in any order, combining, bitmaps drawn under both samplings, target changes.
+// their sink in any order, combining and transforming them, bitmaps drawn under both
+// samplings, target changes.
 // Whatever the bytes, nothing may crash, hang, leak or touch memory it does not own.
 #include <cstdint>
 #include <cstring>
@@ -231,7 +232,15 @@ void step(Session& s, Bytes& in) {
       if (s.last_closed) c->DrawGeometry(s.last_closed.get(), s.brush.get(), in.number(), s.style.get());
       break;
     case 19:
-      if (s.last_closed && s.path && !s.sink) {
+      if (s.last_closed && in.byte() < 128) {
+        // The last path under a transform becomes the path drawn from now on.
+        ComPtr<ID2D1TransformedGeometry> mapped;
+        const D2D1_MATRIX_3X2_F m = in.matrix();
+        if (SUCCEEDED(s.factory->CreateTransformedGeometry(s.last_closed.get(), &m, mapped.put()))) {
+          c->FillGeometry(mapped.get(), s.brush.get(), nullptr);
+          c->DrawGeometry(mapped.get(), s.brush.get(), in.number(), s.style.get());
+        }
+      } else if (s.last_closed && s.path && !s.sink) {
         ComPtr<ID2D1PathGeometry> out;
         ComPtr<ID2D1GeometrySink> out_sink;
         const D2D1_MATRIX_3X2_F m = in.matrix();
