@@ -164,4 +164,53 @@ TEST(DrawGlyphRun, RefusesRunsAndLayoutsItCannotDraw) {
   EXPECT_DOUBLE_EQ(r.pixels().covered_area(), 0.0);
 }
 
+IDWriteFactory* text_factory(ComPtr<IUnknown>& keep) {
+  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IDWriteFactory::iid, keep.put()), S_OK);
+  return reinterpret_cast<IDWriteFactory*>(keep.get());
+}
+
+TEST(DrawText, LaysTheTextOutInItsRectangleAndDrawsItLikeItsLayout) {
+  ComPtr<IUnknown> keep;
+  IDWriteFactory* factory = text_factory(keep);
+  ComPtr<IDWriteTextFormat> format;
+  ASSERT_EQ(
+      factory->CreateTextFormat(u"DejaVu Sans", nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                DWRITE_FONT_STRETCH_NORMAL, 20.0f, u"en-US", format.put()),
+      S_OK);
+  RenderContext text(96, 48), layout(96, 48);
+  const D2D1_RECT_F box{8, 6, 88, 42};
+  text.context->BeginDraw();
+  text.context->DrawText(u"Hi", 2, format.get(), &box, text.brush(0, 0, 1).get(), D2D1_DRAW_TEXT_OPTIONS_NONE,
+                         0);
+  ASSERT_EQ(text.context->EndDraw(nullptr, nullptr), S_OK);
+  const Pixels drawn = text.pixels();
+  save_picture(drawn, "draw_text");
+  const Inked ink(drawn);
+  EXPECT_TRUE(ink.only_blue);
+  EXPECT_GT(ink.full, 20);
+  EXPECT_GE(ink.left, 8);
+  EXPECT_GE(ink.top, 6);
+  EXPECT_LT(ink.right, 8 + 40) << "two letters of 20 pixels";
+  EXPECT_LE(ink.bottom, 6 + 24) << "one line";
+
+  ComPtr<IDWriteTextLayout> made;
+  ASSERT_EQ(factory->CreateTextLayout(u"Hi", 2, format.get(), 80, 36, made.put()), S_OK);
+  layout.context->BeginDraw();
+  layout.context->DrawTextLayout({8, 6}, made.get(), layout.brush(0, 0, 1).get(),
+                                 D2D1_DRAW_TEXT_OPTIONS_NONE);
+  ASSERT_EQ(layout.context->EndDraw(nullptr, nullptr), S_OK);
+  EXPECT_EQ(layout.pixels().values, drawn.values);
+
+  // The clip option keeps the text inside its rectangle.
+  RenderContext clipped(96, 48);
+  const D2D1_RECT_F narrow{8, 6, 18, 42};
+  clipped.context->BeginDraw();
+  clipped.context->DrawText(u"Hi", 2, format.get(), &narrow, clipped.brush(0, 0, 1).get(),
+                            D2D1_DRAW_TEXT_OPTIONS_CLIP, 0);
+  ASSERT_EQ(clipped.context->EndDraw(nullptr, nullptr), S_OK);
+  const Inked clipped_ink(clipped.pixels());
+  EXPECT_GT(clipped_ink.full, 0);
+  EXPECT_LE(clipped_ink.right, 18);
+}
+
 }  // namespace
