@@ -491,6 +491,42 @@ void DeviceContext::DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYP
   record(paint_run(baselineOrigin, *glyphRun, measuringMode, color));
 }
 
+HRESULT DeviceContext::GetGlyphRunWorldBounds(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
+                                              D2D1_MEASURING_MODE_VALUE measuringMode, D2D1_RECT_F* bounds) {
+  if (!bounds) return E_POINTER;
+  *bounds = {0, 0, 0, 0};
+  if (!glyphRun || !glyphRun->fontFace || measuringMode > 2) return E_INVALIDARG;
+  ComPtr<IGlyphCoverageSource> glyphs;
+  if (FAILED(reinterpret_cast<IUnknown*>(glyphRun->fontFace)
+                 ->QueryInterface(IGlyphCoverageSource::iid, glyphs.put_void())))
+    return E_NOTIMPL;
+  if (glyphRun->glyphCount == 0) return S_OK;
+  if (!glyphRun->glyphIndices) return E_INVALIDARG;
+  // Every mask the run's glyphs would leave in world units, unclipped.
+  class BoxOfMasks final : public GlyphMaskVisitor {
+   public:
+    void glyph(const GlyphMask& mask) override {
+      if (mask.width <= 0 || mask.height <= 0) return;
+      box = any ? engine::IntRect{std::min(box.left, mask.left), std::min(box.top, mask.top),
+                                  std::max(box.right, mask.left + mask.width),
+                                  std::max(box.bottom, mask.top + mask.height)}
+                : engine::IntRect{mask.left, mask.top, mask.left + mask.width, mask.top + mask.height};
+      any = true;
+    }
+    engine::IntRect box{};
+    bool any = false;
+  } masks;
+  constexpr int far = 1 << 30;
+  if (const HRESULT hr =
+          glyphs->visit_glyphs(*glyphRun, baselineOrigin, to_engine(state_.transform), {-far, -far, far, far},
+                               state_.textAntialiasMode, measuringMode, masks);
+      FAILED(hr))
+    return hr;
+  if (masks.any)
+    *bounds = {float(masks.box.left), float(masks.box.top), float(masks.box.right), float(masks.box.bottom)};
+  return S_OK;
+}
+
 void DeviceContext::draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Brush* brush,
                                 D2D1_DRAW_TEXT_OPTIONS options) {
   if (options & ~known_text_options) return record(E_INVALIDARG);

@@ -157,10 +157,9 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   }
   HRESULT GetImageLocalBounds(ID2D1Image* image, D2D1_RECT_F* localBounds) override;
   HRESULT GetImageWorldBounds(ID2D1Image* image, D2D1_RECT_F* worldBounds) override;
-  HRESULT GetGlyphRunWorldBounds(D2D1_POINT_2F, const DWRITE_GLYPH_RUN*, D2D1_MEASURING_MODE_VALUE,
-                                 D2D1_RECT_F*) override {
-    return E_NOTIMPL;
-  }
+  // The box of the run's glyph masks under the world transform, to whole units.
+  HRESULT GetGlyphRunWorldBounds(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
+                                 D2D1_MEASURING_MODE_VALUE measuringMode, D2D1_RECT_F* bounds) override;
   void GetDevice(ID2D1Device** device) override;
   void SetTarget(ID2D1Image* image) override;
   void GetTarget(ID2D1Image** image) override;

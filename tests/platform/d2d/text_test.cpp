@@ -87,6 +87,18 @@ TEST(DrawGlyphRun, PaintsTheFacesGlyphsAlongTheBaselineInTheBrushColour) {
   EXPECT_GT(ink.right, 4 + 24);
   EXPECT_LE(ink.right, 4 + 2 * 18);
 
+  // The world bounds the context reports hold the inked pixels, a pixel at most to spare.
+  D2D1_RECT_F bounds{};
+  ASSERT_EQ(r.context->GetGlyphRunWorldBounds({4, 30}, &h.run, 0, &bounds), S_OK);
+  EXPECT_NEAR(bounds.left, float(ink.left), 1);
+  EXPECT_NEAR(bounds.top, float(ink.top), 1);
+  EXPECT_NEAR(bounds.right, float(ink.right), 1);
+  EXPECT_NEAR(bounds.bottom, float(ink.bottom), 1);
+  EXPECT_LE(bounds.left, float(ink.left));
+  EXPECT_LE(bounds.top, float(ink.top));
+  EXPECT_GE(bounds.right, float(ink.right));
+  EXPECT_GE(bounds.bottom, float(ink.bottom));
+
   // The same run moved by the transform and cut by a clip.
   RenderContext moved(64, 40);
   moved.context->BeginDraw();
