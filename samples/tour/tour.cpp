@@ -118,9 +118,11 @@ void drawing() {
     g.CreateOffscreenTarget();
     g.BeginDraw();
     g.FillEllipse(tessalind::GraphicBrush({255, 200, 40, 40}), 100, 50, 40, 30);
+    g.DrawText("Tessalind", tessalind::TextFormat("DejaVu Sans", 18),
+               tessalind::GraphicBrush({255, 20, 20, 60}), 10, 70, 190, 98);
     g.EndDraw();
     g.SaveAsPng(tessalind::FileStream::Create(path));
-    std::printf("\nDrew an ellipse into %s\n", path.c_str());
+    std::printf("\nDrew an ellipse and a line of text into %s\n", path.c_str());
   } catch (const tessalind::hresult_error& error) {
     std::printf("\nDrawing: %s\n", error.what());
   }

@@ -1,6 +1,6 @@
 // Graphics2D through the projection: a drawing pass off screen saved as PNG into a
 // client's stream and read back, paths written through their sinks, geometry groups,
-// stroke styles, transforms and polylines.
+// stroke styles, transforms, polylines, text and glyph runs.
 #include <array>
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t cache_on_load = 2, lock_read = 1;
 
-// The PNG in stream, decoded to 32bppBGRA.
+// The PNG in stream, decoded to 32bppBGRA rows.
 class DecodedImage {
  public:
   explicit DecodedImage(const RandomAccessStream& png) {
@@ -20,25 +20,35 @@ class DecodedImage {
     const FormatConverter converter = images.CreateFormatConverter();
     converter.Initialize(images.CreateDecoderFromStream(png, 0).GetFrame(0), PixelFormat::Format32bppBGRA(),
                          0, nullptr, 0.0, 0);
-    bitmap_ = images.CreateBitmapFromSource(converter, cache_on_load);
-    size_ = bitmap_.GetSize();
+    const WicBitmap bitmap = images.CreateBitmapFromSource(converter, cache_on_load);
+    size_ = bitmap.GetSize();
+    const BitmapLock lock = bitmap.Lock({0, 0, size_.Width, size_.Height}, lock_read);
+    const auto [buffer_size, address] = lock.GetDataPointer();
+    const std::uint32_t stride = lock.GetStride(), row_bytes = static_cast<std::uint32_t>(size_.Width) * 4;
+    const auto height = static_cast<std::uint32_t>(size_.Height);
+    EXPECT_GE(static_cast<std::size_t>(buffer_size), std::size_t{stride} * (height - 1) + row_bytes);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(address.Address));
+    for (std::uint32_t y = 0; y < height; ++y)
+      pixels_.insert(pixels_.end(), data + y * stride, data + y * stride + row_bytes);
   }
 
   Size size() const { return size_; }
   // Blue, green, red, alpha.
   std::array<std::uint8_t, 4> at(std::uint32_t x, std::uint32_t y) const {
-    const BitmapLock lock = bitmap_.Lock({0, 0, size_.Width, size_.Height}, lock_read);
-    const auto [buffer_size, address] = lock.GetDataPointer();
-    const std::size_t offset = y * lock.GetStride() + x * 4;
-    EXPECT_LE(offset + 4, static_cast<std::size_t>(buffer_size));
-    const auto* pixel =
-        reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(address.Address)) + offset;
+    const std::uint8_t* pixel = pixels_.data() + (y * static_cast<std::size_t>(size_.Width) + x) * 4;
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
+  }
+  // How many pixels of the columns [left, right) and rows [top, bottom) are not transparent.
+  int painted(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom) const {
+    int count = 0;
+    for (std::uint32_t y = top; y < bottom; ++y)
+      for (std::uint32_t x = left; x < right; ++x) count += at(x, y)[3] != 0 ? 1 : 0;
+    return count;
   }
 
  private:
-  WicBitmap bitmap_ = nullptr;
   Size size_{};
+  std::vector<std::uint8_t> pixels_;
 };
 
 using Pixel = std::array<std::uint8_t, 4>;
@@ -114,6 +124,27 @@ TEST_F(ProjectionTest, TransformsStrokeStylesAndPolylines) {
   EXPECT_EQ(image.at(20, 32), (Pixel{255, 0, 0, 255})) << "the blue polyline";
   EXPECT_EQ(image.at(7, 9), (Pixel{0, 0, 255, 255})) << "the red square, moved by (5, 7)";
   EXPECT_EQ(image.at(1, 1), transparent);
+}
+
+TEST_F(ProjectionTest, TextAndGlyphRunsAreDrawnInsideTheirPlaces) {
+  const Graphics2D g(120, 60);
+  const TextFormat format("DejaVu Sans", 24);
+  const GraphicBrush ink({255, 0, 0, 0});
+  const DecodedImage text = drawn(g, [&] { g.DrawText("Hi \xC3\xA9", format, ink, 0, 0, 60, 60); });
+  EXPECT_GT(text.painted(0, 0, 60, 60), 20) << "the text is drawn in its box";
+  EXPECT_EQ(text.painted(60, 0, 120, 60), 0) << "and nowhere else";
+
+  const FontFace face = Graphics().CreateFontFace(1, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0);
+  const GlyphRun run;
+  run.FontFace(face);
+  run.FontEmSize(24);
+  const std::vector<std::int32_t> code_points = {'I', 'I'};
+  run.GlyphIndices(face.GetGlyphIndices(code_points));
+  run.GlyphAdvances(std::vector<float>{12, 12});
+  run.GlyphOffsets(std::vector<GlyphOffset>{{0, 0}, {0, 0}});
+  const DecodedImage glyphs = drawn(g, [&] { g.DrawGlyphRun(70, 40, run, ink, 0); });
+  EXPECT_GT(glyphs.painted(70, 0, 120, 45), 20) << "the glyphs stand on their baseline at x 70";
+  EXPECT_EQ(glyphs.painted(0, 0, 65, 60), 0);
 }
 
 }  // namespace
