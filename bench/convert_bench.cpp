@@ -15,6 +15,7 @@
 
 #include "platform/wic/bitmap.h"
 #include "platform/wic/format_converter.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -93,19 +94,6 @@ void BM_PlainPremultiplyLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPremultiplyLoop)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      if (run.counters.count("bytes_per_second"))
-        rates[run.benchmark_name()] = run.counters.at("bytes_per_second");
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times, rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +110,7 @@ int main(int argc, char** argv) {
   std::printf("RGBA64 -> BGRA (pivot route) / memcpy:              %.2f\n",
               ratio("BM_ConverterRgba64ToBgra", "BM_Memcpy"));
   std::printf("BGRA -> PBGRA on one core: %.2f GB/s (target at least 1)\n",
-              reporter.rates["BM_ConverterBgraToPbgra"] / 1e9);
+              reporter.counters["BM_ConverterBgraToPbgra bytes_per_second"] / 1e9);
   benchmark::Shutdown();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/d2d/geometry/shapes.h"
 #include "platform/d2d/raster/compose.h"
 #include "platform/d2d/raster/render.h"
+#include "ratio_reporter.h"
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/d2d1.h"
 #include "tessalind/platform/d3d11.h"
@@ -157,15 +158,6 @@ void BM_ContextFillInALayer(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ContextFillInALayer)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 // The binary contract's `boolean` differs from libjpeg's; the imaging interface is reached under its own
 // name.
 #define boolean contract_boolean
+#include "ratio_reporter.h"
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/wincodec.h"
 #include "tessalind/projection.h"
@@ -347,15 +348,6 @@ BENCHMARK(BM_JpegDecodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JpegEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngDecodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

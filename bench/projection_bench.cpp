@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "tessalind/projection.h"
 
 namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
@@ -119,18 +120,6 @@ void BM_ProjectedConstruct(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectedConstruct);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions, the mean stands for the benchmark.
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-        times[run.run_name.str()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include "Quorvantel.Tessalind.WinRT.h"
 #include "plain_getter.h"
+#include "ratio_reporter.h"
 #include "tessalind/abi/com_ptr.h"
 
 namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
@@ -108,21 +109,6 @@ void BM_HStringCreateDelete(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HStringCreateDelete);
-
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters)
-        counters[run.benchmark_name() + " " + name] = counter.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, double> counters;
-};
 
 }  // namespace
 

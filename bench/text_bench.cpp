@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Quorvantel.Tessalind.WinRT.h"
+#include "ratio_reporter.h"
 #include "tessalind/abi/com_ptr.h"
 
 namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
@@ -125,15 +126,6 @@ void BM_CollectionInFreshProcess(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CollectionInFreshProcess)->UseManualTime()->Iterations(20);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
