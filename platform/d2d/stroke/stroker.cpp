@@ -54,6 +54,7 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   }
   if (!(width > 0) || !std::isfinite(width)) return;
   half_width_ = width / 2;
+  arc_points_left_ = kArcPointBudget;
   line_join_ = s.line_join;
   miter_limit_ = std::isfinite(s.miter_limit) ? std::max(1.0f, s.miter_limit) : 1.0f;
   outline_ = &outline;
@@ -232,9 +233,12 @@ void Stroker::cap(Point at, Point d, CapStyle style) {
 void Stroker::arc(Point centre, Point from, double sweep) {
   const double ratio = 1 - tolerance_ / half_width_;
   const double step = ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2;
-  const int count =
-      std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / std::min(step, std::numbers::pi / 2))), 1,
-                 kMaxCurveLines);
+  int count = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / std::min(step, std::numbers::pi / 2))),
+                         1, kMaxCurveLines);
+  // A stroke whose caps and joins have used up the budget draws its remaining arcs coarse: only a
+  // stroke far wider than any target under a huge scale gets there, and its work stays bounded.
+  if (count > arc_points_left_) count = std::min(count, kCoarseArcPoints);
+  arc_points_left_ -= std::min(count, arc_points_left_);
   const double delta = std::fabs(sweep) / count;
   const double outward = delta > 1e-6 ? std::sqrt(delta / std::sin(delta)) : 1.0;
   for (int i = 1; i <= count; ++i) {

@@ -31,7 +31,13 @@ class Stroker final : private RunConsumer {
   void begin_polygon();
   void end_polygon();
 
+  // Points all round caps and joins of one stroke may take at full precision, and what an arc takes once
+  // they are spent.
+  static constexpr int kArcPointBudget = 1 << 22;
+  static constexpr int kCoarseArcPoints = 4;
+
   float half_width_ = 0;
+  int arc_points_left_ = kArcPointBudget;
   float tolerance_ = 0;  // in the space being stroked
   LineJoin line_join_ = LineJoin::Miter;
   float miter_limit_ = 10;

@@ -8,6 +8,7 @@
 #include "platform/d2d/geometry/shapes.h"
 #include "platform/d2d/raster/compose.h"
 #include "platform/d2d/raster/render.h"
+#include "platform/d2d/stroke/stroker.h"
 #include "tests/platform/d2d_engine/canvas.h"
 
 namespace tessalind::d2d {
@@ -344,6 +345,21 @@ TEST(Stroke, DegenerateInputDrawsNothingOrADotAndFinishes) {
   many.end_figure(true);
   stroke(huge, many, 1, &round);
   EXPECT_EQ(huge.alpha(10, 10), 255);
+}
+
+// Round dots under a huge anisotropic scale need the finest arcs on each of a hundred thousand caps;
+// the stroke's work stays bounded all the same, and the caps are still there.
+TEST(Stroke, RoundCapsOfAHugeScaleStayWithinABoundedOutline) {
+  StrokeStyleDesc dots = caps(CapStyle::Round, CapStyle::Round);
+  dots.dash_cap = CapStyle::Round;
+  dots.dash_style = DashStyle::Dot;
+  const Path line = polyline({{0, 0}, {2.6e5f, 0}});
+  const Transform squeezed{1, 0, 0, 3e13f, 0, 0};
+  Stroker stroker;
+  FlatPath scratch, outline;
+  stroker.stroke(line, 1, &dots, squeezed, 0.1f, scratch, outline);
+  EXPECT_GT(outline.figures.size(), 100000u);
+  EXPECT_LT(outline.points.size(), std::size_t{8} << 20);
 }
 
 }  // namespace
