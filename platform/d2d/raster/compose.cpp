@@ -84,6 +84,10 @@ TESSALIND_SPAN_INLINE void color_run_narrow(std::uint32_t* dst, int count, std::
   }
 }
 
+TESSALIND_SPAN_INLINE std::uint32_t* step_row(std::uint32_t* row, std::ptrdiff_t stride) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) + stride);
+}
+
 TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source);
 TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,
                                           const std::uint8_t* coverage);
@@ -105,17 +109,48 @@ __attribute__((target("avx2"))) inline void narrow_avx2(std::uint32_t* p, __m256
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
 }
 
-__attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int count, std::uint32_t source) {
-  const __m256i s16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(source)));
+// Source-over of one colour on eight pixels without widening them: the even bytes and the
+// odd bytes of each 16-bit lane are scaled apart, and the divide by 255 is done with shifts
+// so that the multiplier only takes the one product per channel. The colour's channels never
+// exceed its alpha, so adding it to the scaled pixel cannot carry out of a byte.
+__attribute__((target("avx2"), always_inline)) inline __m256i color_over8_avx2(__m256i d, __m256i source,
+                                                                               __m256i inverse) {
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i even_bytes = _mm256_set1_epi16(0x00ff);
+  __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, even_bytes), inverse), half);
+  __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), half);
+  even = _mm256_srli_epi16(_mm256_add_epi16(even, _mm256_srli_epi16(even, 8)), 8);
+  odd = _mm256_andnot_si256(even_bytes, _mm256_add_epi16(odd, _mm256_srli_epi16(odd, 8)));
+  return _mm256_add_epi8(source, _mm256_or_si256(even, odd));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void color_run_avx2_body(std::uint32_t* dst, int count,
+                                                                               std::uint32_t source) {
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(source));
   const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (source >> 24)));
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    __m256i low, high;
-    widen_avx2(dst + i, &low, &high);
-    narrow_avx2(dst + i, _mm256_add_epi16(s16, mul255_avx2(low, inverse)),
-                _mm256_add_epi16(s16, mul255_avx2(high, inverse)));
+  for (; i + 16 <= count; i += 16) {
+    auto* p = reinterpret_cast<__m256i*>(dst + i);
+    const __m256i a = _mm256_loadu_si256(p), b = _mm256_loadu_si256(p + 1);
+    _mm256_storeu_si256(p, color_over8_avx2(a, s, inverse));
+    _mm256_storeu_si256(p + 1, color_over8_avx2(b, s, inverse));
+  }
+  if (i + 8 <= count) {
+    auto* p = reinterpret_cast<__m256i*>(dst + i);
+    _mm256_storeu_si256(p, color_over8_avx2(_mm256_loadu_si256(p), s, inverse));
+    i += 8;
   }
   if (i < count) color_run_sse2(dst + i, count - i, source);
+}
+
+__attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int count, std::uint32_t source) {
+  color_run_avx2_body(dst, count, source);
+}
+
+// The same run on rows of a buffer, the loop over rows kept inside the one call.
+__attribute__((target("avx2"))) void color_rect_avx2(std::uint32_t* row, std::ptrdiff_t stride, int rows,
+                                                     int count, std::uint32_t source) {
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body(row, count, source);
 }
 
 __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
@@ -141,18 +176,44 @@ __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int coun
   if (i < count) color_row_sse2(dst + i, count - i, color, coverage + i);
 }
 
+// Four pixels as color_over8_avx2 does eight.
+TESSALIND_SPAN_INLINE __m128i color_over4(__m128i d, __m128i source, __m128i inverse) {
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i even_bytes = _mm_set1_epi16(0x00ff);
+  __m128i even = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, even_bytes), inverse), half);
+  __m128i odd = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), inverse), half);
+  even = _mm_srli_epi16(_mm_add_epi16(even, _mm_srli_epi16(even, 8)), 8);
+  odd = _mm_andnot_si128(even_bytes, _mm_add_epi16(odd, _mm_srli_epi16(odd, 8)));
+  return _mm_add_epi8(source, _mm_or_si128(even, odd));
+}
+
 TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+  const __m128i s = _mm_set1_epi32(static_cast<int>(source));
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
   int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    const __m128i low = _mm_add_epi16(s16, mul255_epi16(_mm_unpacklo_epi8(d, zero), inverse));
-    const __m128i high = _mm_add_epi16(s16, mul255_epi16(_mm_unpackhi_epi8(d, zero), inverse));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
-  }
+  for (; i + 4 <= count; i += 4) store4(dst + i, color_over4(load4(dst + i), s, inverse));
   if (i < count) color_run_narrow(dst + i, count - i, source);
+}
+
+void color_rect_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_sse2(row, count, source);
+}
+
+// Runs of one or two pixels down many rows (the sides of thin strokes): the constants made
+// once for the whole column.
+void color_column(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
+  const __m128i s = _mm_set1_epi32(static_cast<int>(source));
+  const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+  if (count == 2) {
+    for (int y = 0; y < rows; ++y, row = step_row(row, stride)) {
+      auto* p = reinterpret_cast<__m128i*>(row);
+      _mm_storel_epi64(p, color_over4(_mm_loadl_epi64(p), s, inverse));
+    }
+    return;
+  }
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride))
+    *row = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(color_over4(_mm_cvtsi32_si128(static_cast<int>(*row)), s, inverse)));
 }
 
 TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,
@@ -175,12 +236,13 @@ TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::ui
 struct ColorKernels {
   void (*run)(std::uint32_t*, int, std::uint32_t);
   void (*row)(std::uint32_t*, int, std::uint32_t, const std::uint8_t*);
+  void (*rect)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
 };
 
 const ColorKernels& color_kernels() {
   static const ColorKernels kernels = __builtin_cpu_supports("avx2")
-                                          ? ColorKernels{color_run_avx2, color_row_avx2}
-                                          : ColorKernels{color_run_sse2, color_row_sse2};
+                                          ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2}
+                                          : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2};
   return kernels;
 }
 
@@ -326,19 +388,23 @@ void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_co
     }
     prepared[prepared_count++] = {x, count, source};
   }
-  // Row by row, so that each row's memory is visited once.
-  for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = buffer_.row(y);
+  // Run by run down a block of rows: each run's kernel and constants are chosen once per
+  // block, and the block's rows stay in cache from one run to the next.
+  constexpr int kBlockRows = 16;
+  for (int block = top; block < bottom; block += kBlockRows) {
+    const int rows = std::min(kBlockRows, bottom - block);
     for (int i = 0; i < prepared_count; ++i) {
       const Prepared& p = prepared[i];
+      std::uint32_t* first = buffer_.row(block) + p.x;
       if (p.source >> 24 == 255)
-        fill_span(row + p.x, static_cast<std::size_t>(p.count), p.source);
-      else if (p.count < 4)
-        color_run_narrow(row + p.x, p.count, p.source);
+        for (int y = 0; y < rows; ++y, first = step_row(first, buffer_.stride))
+          fill_span(first, static_cast<std::size_t>(p.count), p.source);
+      else if (p.count <= 2)
+        color_column(first, buffer_.stride, rows, p.count, p.source);
       else if (p.count < 8)
-        color_run_sse2(row + p.x, p.count, p.source);
+        color_rect_sse2(first, buffer_.stride, rows, p.count, p.source);
       else
-        color_kernels().run(row + p.x, p.count, p.source);
+        color_kernels().rect(first, buffer_.stride, rows, p.count, p.source);
     }
   }
 }

@@ -69,6 +69,43 @@ TEST(Compose, EveryPrimitiveMatchesTheFormulaAtEveryLength) {
   }
 }
 
+// Runs repeated down rows take their own kernels by width (columns of one or two pixels,
+// narrow runs, wide runs) and go through the rows in blocks: every width, over more rows
+// than a block, against the formula, the pixels beside the runs left as they were.
+TEST(Compose, RunsDownRowsMatchTheFormulaAtEveryWidth) {
+  std::mt19937 random(23);
+  constexpr int kWidth = 140, kHeight = 37, kTop = 2, kBottom = 36;
+  for (int count = 0; count <= 40; ++count) {
+    testing::Canvas canvas(kWidth, kHeight);
+    std::vector<std::uint32_t> before(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        before[y * kWidth + x] = random_premultiplied(random);
+        canvas.buffer().row(y)[x] = before[y * kWidth + x];
+      }
+    const std::uint32_t color = random_premultiplied(random) | 0x01000000u;
+    const std::uint32_t opaque = pack_premultiplied(9, 8, 7, 255);
+    const auto partial = static_cast<std::uint8_t>(1 + random() % 254);
+    // A translucent run, an opaque one, and a translucent run of the opaque colour.
+    const SpanSink::Run runs[] = {{1, count, 255}, {45, count, 255}, {135 - count, count, partial}};
+    SolidColorSink translucent(canvas.buffer(), color);
+    translucent.blend_rows(kTop, kBottom, runs, 1);
+    SolidColorSink solid(canvas.buffer(), opaque);
+    solid.blend_rows(kTop, kBottom, runs + 1, 2);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::uint32_t old = before[y * kWidth + x];
+        std::uint32_t expected = old;
+        if (y >= kTop && y < kBottom) {
+          if (x >= 1 && x < 1 + count) expected = reference_over(old, color, 255);
+          if (x >= 45 && x < 45 + count) expected = opaque;
+          if (x >= 135 - count && x < 135) expected = reference_over(old, opaque, partial);
+        }
+        ASSERT_EQ(canvas.at(x, y), expected) << "width " << count << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(Compose, OpaqueColourIsStoredAndInvalidColoursAreCut) {
   testing::Canvas canvas(9, 3, pack_premultiplied(1, 2, 3, 4));
   const std::uint32_t opaque = pack_premultiplied(10, 20, 30, 255);
