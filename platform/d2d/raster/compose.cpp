@@ -110,16 +110,17 @@ __attribute__((target("avx2"))) inline void narrow_avx2(std::uint32_t* p, __m256
 }
 
 // Source-over of one colour on eight pixels without widening them: the even bytes and the
-// odd bytes of each 16-bit lane are scaled apart, and the divide by 255 is done with shifts
-// so that the multiplier only takes the one product per channel. The colour's channels never
-// exceed its alpha, so adding it to the scaled pixel cannot carry out of a byte.
+// odd bytes of each 16-bit lane are scaled apart. The even lanes divide by 255 with a high
+// multiply, the odd ones with shifts, which leaves their result in place and spreads the
+// work over the multiplier and the other units. The colour's channels never exceed its
+// alpha, so adding it to the scaled pixel cannot carry out of a byte.
 __attribute__((target("avx2"), always_inline)) inline __m256i color_over8_avx2(__m256i d, __m256i source,
                                                                                __m256i inverse) {
   const __m256i half = _mm256_set1_epi16(128);
   const __m256i even_bytes = _mm256_set1_epi16(0x00ff);
   __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, even_bytes), inverse), half);
   __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), half);
-  even = _mm256_srli_epi16(_mm256_add_epi16(even, _mm256_srli_epi16(even, 8)), 8);
+  even = _mm256_mulhi_epu16(even, _mm256_set1_epi16(257));
   odd = _mm256_andnot_si256(even_bytes, _mm256_add_epi16(odd, _mm256_srli_epi16(odd, 8)));
   return _mm256_add_epi8(source, _mm256_or_si256(even, odd));
 }
@@ -129,6 +130,12 @@ __attribute__((target("avx2"), always_inline)) inline void color_run_avx2_body(s
   const __m256i s = _mm256_set1_epi32(static_cast<int>(source));
   const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (source >> 24)));
   int i = 0;
+  // Stores that straddle two cache lines cost more: long runs go from a 32-byte boundary on.
+  const int head = static_cast<int>((32 - (reinterpret_cast<std::uintptr_t>(dst) & 31)) & 31) / 4;
+  if (head > 0 && count >= 16 + head) {
+    color_run_sse2(dst, head, source);
+    i = head;
+  }
   for (; i + 16 <= count; i += 16) {
     auto* p = reinterpret_cast<__m256i*>(dst + i);
     const __m256i a = _mm256_loadu_si256(p), b = _mm256_loadu_si256(p + 1);
