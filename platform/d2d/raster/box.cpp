@@ -110,7 +110,14 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
     add_row_edge(inner.bottom);
   }
   sort_small(row_cuts, row_count);
-  SpanSink::Run runs[9];
+  // A band whose runs are those of the band above extends it: the sink gets each distinct
+  // band once (an aligned ring has three, not six).
+  SpanSink::Run pending[9], runs[9];
+  int pending_count = 0, pending_top = 0, pending_bottom = 0;
+  auto flush = [&] {
+    if (pending_count > 0) sink.blend_rows(pending_top, pending_bottom, pending, pending_count);
+    pending_count = 0;
+  };
   for (int band = 0; band + 1 < row_count; ++band) {
     const int y0 = row_cuts[band], y1 = row_cuts[band + 1];
     if (y1 <= y0) continue;
@@ -146,8 +153,22 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
       else
         runs[run_count++] = {x0, x1 - x0, alpha};
     }
-    if (run_count > 0) sink.blend_rows(y0, y1, runs, run_count);
+    const bool same_as_pending =
+        run_count == pending_count && y0 == pending_bottom &&
+        std::equal(runs, runs + run_count, pending, [](const SpanSink::Run& a, const SpanSink::Run& b) {
+          return a.x == b.x && a.count == b.count && a.coverage == b.coverage;
+        });
+    if (same_as_pending) {
+      pending_bottom = y1;
+      continue;
+    }
+    flush();
+    std::copy(runs, runs + run_count, pending);
+    pending_count = run_count;
+    pending_top = y0;
+    pending_bottom = y1;
   }
+  flush();
 }
 
 bool fill_as_box(const Path& path, const Transform& transform, const IntRect& clip, bool antialias,
