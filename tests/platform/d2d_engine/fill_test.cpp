@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/d2d/geometry/shapes.h"
+#include "platform/d2d/raster/box.h"
 #include "platform/d2d/raster/compose.h"
 #include "platform/d2d/raster/render.h"
 #include "tests/platform/d2d_engine/canvas.h"
@@ -310,6 +312,45 @@ TEST(Fill, RectanglesAgreeWithTheGeneralRasterizer) {
           for (int x = 0; x < 100; ++x)
             ASSERT_NEAR(fast.alpha(x, y), slow.alpha(x, y), 1) << x << "," << y << " aa " << antialias;
       }
+    }
+  }
+}
+
+// A box's rows reach the sink as bands of runs; rows alike are one band.
+class BandRecorder final : public SpanSink {
+ public:
+  struct Band {
+    int top, bottom;
+    std::vector<Run> runs;
+  };
+  void blend_row(int, int, int, const std::uint8_t*) override {
+    ADD_FAILURE() << "a box has no coverage rows";
+  }
+  void blend_run(int, int, int, std::uint8_t) override { ADD_FAILURE() << "a box's runs come in bands"; }
+  void blend_rows(int top, int bottom, const Run* runs, int run_count) override {
+    bands.push_back({top, bottom, std::vector<Run>(runs, runs + run_count)});
+  }
+  std::vector<Band> bands;
+};
+
+TEST(Fill, AlignedRingReachesTheSinkAsItsThreeBands) {
+  BandRecorder sink;
+  const Rect outer{10, 10, 30, 40}, inner{12, 12, 28, 38};
+  fill_box(outer, &inner, {0, 0, 64, 64}, true, sink);
+  struct Expected {
+    int top, bottom;
+    std::vector<std::pair<int, int>> runs;  // x, count; all fully covered
+  } expected[] = {{10, 12, {{10, 20}}}, {12, 38, {{10, 2}, {28, 2}}}, {38, 40, {{10, 20}}}};
+  ASSERT_EQ(sink.bands.size(), std::size(expected));
+  for (std::size_t i = 0; i < sink.bands.size(); ++i) {
+    const auto& band = sink.bands[i];
+    EXPECT_EQ(band.top, expected[i].top) << i;
+    EXPECT_EQ(band.bottom, expected[i].bottom) << i;
+    ASSERT_EQ(band.runs.size(), expected[i].runs.size()) << i;
+    for (std::size_t j = 0; j < band.runs.size(); ++j) {
+      EXPECT_EQ(band.runs[j].x, expected[i].runs[j].first) << i << "," << j;
+      EXPECT_EQ(band.runs[j].count, expected[i].runs[j].second) << i << "," << j;
+      EXPECT_EQ(band.runs[j].coverage, 255) << i << "," << j;
     }
   }
 }
