@@ -8,23 +8,13 @@
 
 namespace {
 
-using ABI::Windows::Storage::Streams::IRandomAccessStream;
-
-gallery::ComPtr<IRandomAccessStream> create_file(const std::filesystem::path& path) {
-  const std::u16string name = path.u16string();
-  gallery::ComPtr<IRandomAccessStream> stream;
-  gallery::check(CreateRandomAccessStreamOnFile(name.c_str(), 1, IRandomAccessStream::iid, stream.put_void()),
-                 "CreateRandomAccessStreamOnFile");
-  return stream;
-}
-
 void render(const gallery::Scene& scene, const std::filesystem::path& file) {
-  const gallery::Canvas canvas(scene.width, scene.height);
-  gallery::check(canvas->CreateOffscreenTarget(), "CreateOffscreenTarget");
-  gallery::check(canvas->BeginDraw(), "BeginDraw");
-  scene.draw(canvas);
-  gallery::check(canvas->EndDraw(), "EndDraw");
-  gallery::check(canvas->SaveAsPng(create_file(file).get()), "SaveAsPng");
+  const tessalind::Graphics2D g(scene.width, scene.height);
+  g.CreateOffscreenTarget();
+  g.BeginDraw();
+  scene.draw(g);
+  g.EndDraw();
+  g.SaveAsPng(tessalind::FileStream::Create(file.u16string()));
 }
 
 void write_index(const std::filesystem::path& folder) {
@@ -56,13 +46,15 @@ int main(int argc, char** argv) {
     try {
       render(scene, file);
       std::printf("%s\n", file.c_str());
-    } catch (const gallery::CallFailed& e) {
+    } catch (const tessalind::hresult_error& e) {
       std::fprintf(stderr, "%s: %s\n", std::string(scene.file).c_str(), e.what());
       ++failed;
     }
   }
   write_index(folder);
   std::printf("%s\n", (folder / "index.html").c_str());
+  // The projection's cached factories keep the component loaded until released.
+  tessalind::clear_factory_cache();
   if (DllCanUnloadNow() != S_OK) {
     std::fprintf(stderr, "objects of the component are still alive\n");
     return 1;

@@ -1,348 +1,296 @@
 #include "scenes.h"
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 namespace gallery {
 
 namespace {
 
+using tessalind::GraphicBrush;
+using tessalind::Graphics2D;
+using tessalind::PathGeometry;
+
 constexpr float pi = std::numbers::pi_v<float>;
 
-void fill_rect(const Canvas& c, const Brush& b, float x, float y, float w, float h) {
-  check(c->FillRectangle(b.get(), x, y, w, h), "FillRectangle");
+void stroke(const Graphics2D& g, const PathGeometry& p, const GraphicBrush& b, float width,
+            const tessalind::StrokeStyle& s = nullptr) {
+  g.DrawPathGeometryWithStyle(p, b, width, s);
 }
-void fill_ellipse(const Canvas& c, const Brush& b, float x, float y, float rx, float ry) {
-  check(c->FillEllipse(b.get(), x, y, rx, ry), "FillEllipse");
+// A path is filled as a group of one.
+void fill(const Graphics2D& g, const PathGeometry& p, const GraphicBrush& b) {
+  g.FillGeometryGroup(g.CreateGeometryGroup(0, std::span(&p, 1)), b);
 }
-void stroke(const Canvas& c, const Path& p, const Brush& b, float width, const Style& s = {}) {
-  check(c->DrawPathGeometryWithStyle(p.get(), b.get(), width, s.get()), "DrawPathGeometryWithStyle");
-}
-void fill(const Canvas& c, const Group& g, const Brush& b) {
-  check(c->FillGeometryGroup(g.get(), b.get()), "FillGeometryGroup");
-}
-void fill(const Canvas& c, const Path& p, const Brush& b) { fill(c, c.group(0, {p}), b); }
 
 // A regular star of `points` tips around (cx, cy).
-Path star(const Canvas& c, float cx, float cy, float r, int points, int step) {
+PathGeometry star(const Graphics2D& g, float cx, float cy, float r, int points, int step) {
   std::vector<Point> tips;
   for (int i = 0; i < points; ++i) {
     const float a = -pi / 2 + 2 * pi * static_cast<float>(i * step % points) / static_cast<float>(points);
     tips.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
   }
-  return c.polygon(tips);
+  return polygon(g, tips);
 }
 
-void fills_and_antialiasing(const Canvas& c) {
-  c.background();
-  fill_rect(c, Canvas::brush(220, 60, 60), 16, 16, 80, 60);
-  fill_rect(c, Canvas::brush(60, 120, 220, 160), 56, 46, 80, 60);
-  fill_ellipse(c, Canvas::brush(40, 170, 90), 200, 60, 44, 34);
-  fill_ellipse(c, Canvas::brush(250, 190, 30, 140), 240, 90, 40, 40);
+void fills_and_antialiasing(const Graphics2D& g) {
+  background(g);
+  g.FillRectangle(brush(220, 60, 60), 16, 16, 80, 60);
+  g.FillRectangle(brush(60, 120, 220, 160), 56, 46, 80, 60);
+  g.FillEllipse(brush(40, 170, 90), 200, 60, 44, 34);
+  g.FillEllipse(brush(250, 190, 30, 140), 240, 90, 40, 40);
   // Slivers at quarter-pixel offsets: coverage turns into partial alpha at the edges.
-  const Brush ink = Canvas::brush(30, 30, 30);
+  const GraphicBrush ink = brush(30, 30, 30);
   for (int i = 0; i < 12; ++i)
-    fill_rect(c, ink, 16.0f + static_cast<float>(i) * 12.25f, 130, 0.25f + 0.25f * static_cast<float>(i % 4),
-              50);
-  fill(c, star(c, 260, 160, 34, 5, 2), Canvas::brush(150, 60, 200, 200));
+    g.FillRectangle(ink, 16.0f + static_cast<float>(i) * 12.25f, 130,
+                    0.25f + 0.25f * static_cast<float>(i % 4), 50);
+  fill(g, star(g, 260, 160, 34, 5, 2), brush(150, 60, 200, 200));
 }
 
-void stroke_caps(const Canvas& c) {
-  c.background();
-  const Brush ink = Canvas::brush(40, 60, 120);
-  const Brush guide = Canvas::brush(230, 80, 80);
+void stroke_caps(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush ink = brush(40, 60, 120);
+  const GraphicBrush guide = brush(230, 80, 80);
   const Cap caps[] = {flat, square, round, triangle};
   for (int i = 0; i < 4; ++i) {
     const float y = 36.0f + 44.0f * static_cast<float>(i);
-    const Path line = c.polyline({{60, y}, {260, y}});
-    stroke(c, line, ink, 22.0f, c.style(caps[i], caps[i], flat, miter, solid));
-    stroke(c, line, guide, 1.0f);
+    const PathGeometry line = polyline(g, {{60, y}, {260, y}});
+    stroke(g, line, ink, 22.0f, style(g, caps[i], caps[i], flat, miter, solid));
+    stroke(g, line, guide, 1.0f);
   }
 }
 
-void stroke_joins(const Canvas& c) {
-  c.background();
-  const Brush ink = Canvas::brush(30, 120, 90);
-  const Brush guide = Canvas::brush(230, 80, 80);
+void stroke_joins(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush ink = brush(30, 120, 90);
+  const GraphicBrush guide = brush(230, 80, 80);
   const Join joins[] = {miter, bevel, round_join, miter_or_bevel};
   for (int i = 0; i < 4; ++i) {
     const float x = 14.0f + 78.0f * static_cast<float>(i);
-    const Path zigzag = c.polyline({{x, 170}, {x + 20, 40}, {x + 40, 150}, {x + 60, 60}});
-    stroke(c, zigzag, ink, 14.0f, c.style(flat, flat, flat, joins[i], solid, normal, 2.0f));
-    stroke(c, zigzag, guide, 1.0f);
+    const PathGeometry zigzag = polyline(g, {{x, 170}, {x + 20, 40}, {x + 40, 150}, {x + 60, 60}});
+    stroke(g, zigzag, ink, 14.0f, style(g, flat, flat, flat, joins[i], solid, normal, 2.0f));
+    stroke(g, zigzag, guide, 1.0f);
   }
 }
 
-void stroke_dashes(const Canvas& c) {
-  c.background();
-  const Brush ink = Canvas::brush(120, 50, 140);
+void stroke_dashes(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush ink = brush(120, 50, 140);
   const Dash dashes[] = {solid, dash, dot, dash_dot, dash_dot_dot, custom};
   for (int i = 0; i < 6; ++i) {
     const float y = 22.0f + 30.0f * static_cast<float>(i);
-    const Path line = c.polyline({{24, y}, {296, y}});
-    const Style style = dashes[i] == custom
-                            ? c.style(flat, flat, round, miter, custom, normal, 10, 0, {4, 1, 0.5f, 1})
-                            : c.style(flat, flat, round, miter, dashes[i]);
-    stroke(c, line, ink, 8.0f, style);
+    const PathGeometry line = polyline(g, {{24, y}, {296, y}});
+    const tessalind::StrokeStyle dashed =
+        dashes[i] == custom ? style(g, flat, flat, round, miter, custom, normal, 10, 0, {4, 1, 0.5f, 1})
+                            : style(g, flat, flat, round, miter, dashes[i]);
+    stroke(g, line, ink, 8.0f, dashed);
   }
 }
 
-void hairline_stroke(const Canvas& c) {
-  c.background();
-  const Brush ink = Canvas::brush(20, 20, 20);
-  const Path square = c.polygon({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
-  const Style normal_style = c.style(flat, flat, flat, miter, solid, normal);
-  const Style hair = c.style(flat, flat, flat, miter, solid, hairline);
+void hairline_stroke(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush ink = brush(20, 20, 20);
+  const PathGeometry square = polygon(g, {{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+  const tessalind::StrokeStyle normal_style = style(g, flat, flat, flat, miter, solid, normal);
+  const tessalind::StrokeStyle hair = style(g, flat, flat, flat, miter, solid, hairline);
   // The same 2-unit stroke under a 3× scale: normal grows with it, hairline stays one pixel.
-  c.set_transform(Canvas::matrix(3, 0, 0, 3, 20, 40));
-  stroke(c, square, ink, 2.0f, normal_style);
-  c.set_transform(Canvas::matrix(3, 0, 0, 3, 180, 40));
-  stroke(c, square, ink, 2.0f, hair);
-  c.set_transform({});
+  g.Transform(tessalind::Matrix(3, 0, 0, 3, 20, 40));
+  stroke(g, square, ink, 2.0f, normal_style);
+  g.Transform(tessalind::Matrix(3, 0, 0, 3, 180, 40));
+  stroke(g, square, ink, 2.0f, hair);
+  g.Transform(nullptr);
 }
 
-void paths_curves_arcs(const Canvas& c) {
-  c.background();
-  const Path wave = c.path([](Sink& s) {
-    check(s.BeginFigure(Point{16, 60}, 1), "BeginFigure");
-    const WinRT::BezierSegment curves[] = {{{56, 0}, {96, 120}, {136, 60}},
-                                           {{176, 0}, {216, 120}, {256, 60}}};
-    check(s.AddBeziers(2, const_cast<WinRT::BezierSegment*>(curves), 2), "AddBeziers");
-    check(s.AddQuadraticBezier({{286, 20}, {304, 60}}), "AddQuadraticBezier");
-    check(s.EndFigure(0), "EndFigure");
+void paths_curves_arcs(const Graphics2D& g) {
+  background(g);
+  const PathGeometry wave = path(g, [](const tessalind::GeometrySink& s) {
+    s.BeginFigure(Point{16, 60}, 1);
+    const tessalind::BezierSegment curves[] = {{{56, 0}, {96, 120}, {136, 60}},
+                                               {{176, 0}, {216, 120}, {256, 60}}};
+    s.AddBeziers(curves, 2);
+    s.AddQuadraticBezier({{286, 20}, {304, 60}});
+    s.EndFigure(0);
   });
-  stroke(c, wave, Canvas::brush(200, 70, 40), 4.0f, c.style(round, round, flat, round_join, solid));
+  stroke(g, wave, brush(200, 70, 40), 4.0f, style(g, round, round, flat, round_join, solid));
   // The four arcs between two points: small and large, each way round.
-  const Brush colours[] = {Canvas::brush(40, 120, 200), Canvas::brush(40, 170, 90),
-                           Canvas::brush(220, 150, 30), Canvas::brush(170, 60, 170)};
+  const GraphicBrush colours[] = {brush(40, 120, 200), brush(40, 170, 90), brush(220, 150, 30),
+                                  brush(170, 60, 170)};
   for (int i = 0; i < 4; ++i) {
     const float x = 20.0f + 76.0f * static_cast<float>(i);
-    const Path arc = c.path([&](Sink& s) {
-      check(s.BeginFigure(Point{x, 150}, 0), "BeginFigure");
-      check(s.AddArc(Point{x + 44, 150}, Size{28, 28}, 0.0f, i % 2, i / 2), "AddArc");
-      check(s.EndFigure(1), "EndFigure");
+    const PathGeometry arc = path(g, [&](const tessalind::GeometrySink& s) {
+      s.BeginFigure(Point{x, 150}, 0);
+      s.AddArc(Point{x + 44, 150}, Size{28, 28}, 0.0f, i % 2, i / 2);
+      s.EndFigure(1);
     });
-    fill(c, arc, colours[i]);
-    stroke(c, arc, Canvas::brush(30, 30, 30), 1.5f);
+    fill(g, arc, colours[i]);
+    stroke(g, arc, brush(30, 30, 30), 1.5f);
   }
 }
 
-void combined_geometries(const Canvas& c) {
-  c.background();
-  const Brush fill_brush = Canvas::brush(60, 110, 200);
-  const Brush outline = Canvas::brush(200, 200, 210);
+void combined_geometries(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush fill_brush = brush(60, 110, 200);
+  const GraphicBrush outline = brush(200, 200, 210);
   for (int mode = 0; mode < 4; ++mode) {
     const float x = 16.0f + 76.0f * static_cast<float>(mode);
-    const Path a = c.circle(x + 24, 70, 24);
-    const Path b = c.polygon({{x + 24, 50}, {x + 64, 50}, {x + 64, 100}, {x + 24, 100}});
-    const Path combined = c.path(
-        [&](Sink& sink) { check(a->CombineWithGeometry(b.get(), mode, &sink), "CombineWithGeometry"); });
-    stroke(c, a, outline, 1.0f);
-    stroke(c, b, outline, 1.0f);
-    fill(c, combined, fill_brush);
-    stroke(c, combined, Canvas::brush(20, 30, 60), 1.5f);
+    const PathGeometry a = circle(g, x + 24, 70, 24);
+    const PathGeometry b = polygon(g, {{x + 24, 50}, {x + 64, 50}, {x + 64, 100}, {x + 24, 100}});
+    const PathGeometry combined =
+        path(g, [&](const tessalind::GeometrySink& sink) { a.CombineWithGeometry(b, mode, sink); });
+    stroke(g, a, outline, 1.0f);
+    stroke(g, b, outline, 1.0f);
+    fill(g, combined, fill_brush);
+    stroke(g, combined, brush(20, 30, 60), 1.5f);
   }
 }
 
-void geometry_groups(const Canvas& c) {
-  c.background();
-  const Brush brush = Canvas::brush(200, 60, 90);
+void geometry_groups(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush fill_brush = brush(200, 60, 90);
   for (int fill_mode = 0; fill_mode < 2; ++fill_mode) {
     const float x = 10.0f + 155.0f * static_cast<float>(fill_mode);
-    const Group group =
-        c.group(fill_mode, {star(c, x + 75, 100, 70, 5, 2),
-                            c.polygon({{x + 20, 30}, {x + 130, 30}, {x + 130, 60}, {x + 20, 60}})});
-    fill(c, group, brush);
-    check(c->DrawGeometryGroupWithWidth(group.get(), Canvas::brush(40, 20, 30).get(), 1.5f),
-          "DrawGeometryGroupWithWidth");
+    const PathGeometry parts[] = {star(g, x + 75, 100, 70, 5, 2),
+                                  polygon(g, {{x + 20, 30}, {x + 130, 30}, {x + 130, 60}, {x + 20, 60}})};
+    const tessalind::GeometryGroup group = g.CreateGeometryGroup(fill_mode, parts);
+    g.FillGeometryGroup(group, fill_brush);
+    g.DrawGeometryGroupWithWidth(group, brush(40, 20, 30), 1.5f);
   }
 }
 
-void layers_and_masks(const Canvas& c) {
-  c.background();
-  const Brush stripe = Canvas::brush(40, 90, 180);
-  const Brush other = Canvas::brush(230, 130, 30);
+void layers_and_masks(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush stripe = brush(40, 90, 180);
+  const GraphicBrush other = brush(230, 130, 30);
   const auto stripes = [&](float x) {
     for (int i = 0; i < 10; ++i)
-      fill_rect(c, i % 2 ? stripe : other, x + 10.0f * static_cast<float>(i), 30, 10, 140);
+      g.FillRectangle(i % 2 ? stripe : other, x + 10.0f * static_cast<float>(i), 30, 10, 140);
   };
-  const auto layer = [&](float opacity, IInspectable* mask, const Brush& opacity_brush) {
-    ComPtr<IActivationFactory> factory;
-    const tessalind::HString name(WinRT::RuntimeClass_LayerParameters);
-    check(DllGetActivationFactory(name.get(), factory.put()), "DllGetActivationFactory");
-    ComPtr<IInspectable> instance;
-    check(factory->ActivateInstance(instance.put()), "LayerParameters");
-    const auto parameters = instance.as<WinRT::__ILayerParametersPublicNonVirtuals>();
-    check(parameters->put_ContentBounds(Rect{0, 0, 320, 200}), "put_ContentBounds");
-    check(parameters->put_Opacity(opacity), "put_Opacity");
-    check(parameters->put_GeometricMask(mask), "put_GeometricMask");
-    check(parameters->put_OpacityBrush(opacity_brush.get()), "put_OpacityBrush");
-    check(c->PushLayer(parameters.get()), "PushLayer");
+  const auto layer = [&](float opacity, const tessalind::Object& mask, const GraphicBrush& opacity_brush) {
+    const tessalind::LayerParameters parameters;
+    parameters.ContentBounds(Rect{0, 0, 320, 200});
+    parameters.Opacity(opacity);
+    parameters.GeometricMask(mask);
+    parameters.OpacityBrush(opacity_brush);
+    g.PushLayer(parameters);
   };
   // A circle mask, an opacity of 0.4, and an opacity brush of alpha 96.
-  const Path mask = c.circle(60, 100, 50);
-  layer(1.0f, mask.get(), {});
+  const PathGeometry mask = circle(g, 60, 100, 50);
+  layer(1.0f, mask, nullptr);
   stripes(10);
-  check(c->PopLayer(), "PopLayer");
-  layer(0.4f, nullptr, {});
+  g.PopLayer();
+  layer(0.4f, nullptr, nullptr);
   stripes(115);
-  check(c->PopLayer(), "PopLayer");
-  layer(1.0f, nullptr, Canvas::brush(0, 0, 0, 96));
+  g.PopLayer();
+  layer(1.0f, nullptr, brush(0, 0, 0, 96));
   stripes(215);
-  check(c->PopLayer(), "PopLayer");
+  g.PopLayer();
 }
 
-void clips(const Canvas& c) {
-  c.background();
-  const Brush stripe = Canvas::brush(60, 150, 90);
-  const Brush other = Canvas::brush(200, 60, 60);
-  const Brush frame = Canvas::brush(30, 30, 30);
-  const auto stripes = [&](const Brush& brush) {
-    for (int i = 0; i < 16; ++i) fill_rect(c, brush, 20.0f * static_cast<float>(i), 0, 10, 200);
+void clips(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush stripe = brush(60, 150, 90);
+  const GraphicBrush other = brush(200, 60, 60);
+  const GraphicBrush frame = brush(30, 30, 30);
+  const auto stripes = [&](const GraphicBrush& b) {
+    for (int i = 0; i < 16; ++i) g.FillRectangle(b, 20.0f * static_cast<float>(i), 0, 10, 200);
   };
   // The outer clip is aliased, the nested one (at half-pixel edges) antialiased; what the
   // outer clip leaves of the nested one is the overlap of the two.
-  check(c->PushAxisAlignedClip(Rect{20, 20, 180, 160}, 1), "PushAxisAlignedClip");
+  g.PushAxisAlignedClip(Rect{20, 20, 180, 160}, 1);
   stripes(stripe);
-  check(c->PushAxisAlignedClip(Rect{120.5f, 60.5f, 160, 60}, 0), "PushAxisAlignedClip");
+  g.PushAxisAlignedClip(Rect{120.5f, 60.5f, 160, 60}, 0);
   stripes(other);
-  check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
-  check(c->PopAxisAlignedClip(), "PopAxisAlignedClip");
-  check(c->DrawRectangle(frame.get(), 19.5f, 19.5f, 181, 161), "DrawRectangle");
-  check(c->DrawRectangle(frame.get(), 120.5f, 60.5f, 160, 60), "DrawRectangle");
+  g.PopAxisAlignedClip();
+  g.PopAxisAlignedClip();
+  g.DrawRectangle(frame, 19.5f, 19.5f, 181, 161);
+  g.DrawRectangle(frame, 120.5f, 60.5f, 160, 60);
 }
 
 // The shipped tile, decoded through ImageFactory into a premultiplied bitmap source.
-ComPtr<IInspectable> decoded_tile() {
-  const std::u16string name = std::filesystem::path(GALLERY_TILE).u16string();
-  ComPtr<ABI::Windows::Storage::Streams::IRandomAccessStream> stream;
-  check(CreateRandomAccessStreamOnFile(
-            name.c_str(), 0, ABI::Windows::Storage::Streams::IRandomAccessStream::iid, stream.put_void()),
-        "CreateRandomAccessStreamOnFile");
-  ComPtr<IActivationFactory> factory;
-  const tessalind::HString class_id(WinRT::RuntimeClass_ImageFactory);
-  check(DllGetActivationFactory(class_id.get(), factory.put()), "DllGetActivationFactory");
-  ComPtr<IInspectable> instance;
-  check(factory->ActivateInstance(instance.put()), "ImageFactory");
-  const auto images = instance.as<WinRT::__IImageFactoryPublicNonVirtuals>();
-  ComPtr<WinRT::__IBitmapDecoderPublicNonVirtuals> decoder;
-  check(images->CreateDecoderFromStream(stream.get(), 0, decoder.put()), "CreateDecoderFromStream");
-  ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> frame;
-  check(decoder->GetFrame(0, frame.put()), "GetFrame");
-  ComPtr<WinRT::__IFormatConverterPublicNonVirtuals> converter;
-  check(images->CreateFormatConverter(converter.put()), "CreateFormatConverter");
-  constexpr GUID pbgra32 = {0x6FDDC324, 0x4E03, 0x4BFE, {0xB1, 0x85, 0x3D, 0x77, 0x76, 0x8D, 0xC9, 0x10}};
-  check(converter->Initialize(frame.get(), pbgra32, 0, nullptr, 0.0, 0), "FormatConverter.Initialize");
-  return converter.as<IInspectable>();
+tessalind::FormatConverter decoded_tile() {
+  const tessalind::ImageFactory images;
+  const tessalind::BitmapFrameDecode frame =
+      images.CreateDecoderFromStream(tessalind::FileStream::Open(GALLERY_TILE), 0).GetFrame(0);
+  const tessalind::FormatConverter converter = images.CreateFormatConverter();
+  converter.Initialize(frame, tessalind::PixelFormat::Format32bppPBGRA(), 0, nullptr, 0.0, 0);
+  return converter;
 }
 
-void bitmaps(const Canvas& c) {
-  c.background();
-  const ComPtr<IInspectable> tile = decoded_tile();
-  ComPtr<WinRT::__IBitmapPublicNonVirtuals> bitmap;
-  check(c->CreateBitmapFromWicBitmap(tile.get(), bitmap.put()), "CreateBitmapFromWicBitmap");
+void bitmaps(const Graphics2D& g) {
+  background(g);
+  const tessalind::Bitmap bitmap = g.CreateBitmapFromWicBitmap(decoded_tile());
   // The 16 × 16 tile as it is, then scaled 8× with nearest-neighbour and with linear
   // sampling; the rectangle's values are left, top, right, bottom.
-  check(c->DrawBitmap(bitmap.get(), Rect{8, 8, 24, 24}, 1.0f, 0), "DrawBitmap");
-  check(c->DrawBitmap(bitmap.get(), Rect{30, 40, 158, 168}, 1.0f, 0), "DrawBitmap");
-  check(c->DrawBitmap(bitmap.get(), Rect{170, 40, 298, 168}, 1.0f, 1), "DrawBitmap");
-  check(c->DrawBitmap(bitmap.get(), Rect{260, 8, 292, 40}, 0.5f, 1), "DrawBitmap");
+  g.DrawBitmap(bitmap, Rect{8, 8, 24, 24}, 1.0f, 0);
+  g.DrawBitmap(bitmap, Rect{30, 40, 158, 168}, 1.0f, 0);
+  g.DrawBitmap(bitmap, Rect{170, 40, 298, 168}, 1.0f, 1);
+  g.DrawBitmap(bitmap, Rect{260, 8, 292, 40}, 0.5f, 1);
 }
 
-template <typename I>
-ComPtr<I> text_factory(std::u16string_view class_id) {
-  ComPtr<IActivationFactory> factory;
-  check(DllGetActivationFactory(tessalind::HString(class_id).get(), factory.put()),
-        "DllGetActivationFactory");
-  return factory.as<I>();
-}
-
-void text(const Canvas& c) {
-  c.background();
-  const auto formats = text_factory<WinRT::__ITextFormatFactory>(WinRT::RuntimeClass_TextFormat);
-  ComPtr<WinRT::__ITextFormatPublicNonVirtuals> serif, sans;
-  check(formats->CreateInstance2(tessalind::HString(u"DejaVu Serif").get(), 26, serif.put()), "TextFormat");
-  check(formats->CreateInstance1(tessalind::HString(u"DejaVu Sans").get(), 14, 0, 700, sans.put()),
-        "TextFormat");
-  check(c->DrawText(tessalind::HString(u"Tessalind draws text").get(), serif.get(),
-                    Canvas::brush(40, 60, 120).get(), 12, 10, 310, 50),
-        "DrawText");
+void text(const Graphics2D& g) {
+  background(g);
+  const tessalind::TextFormat serif(u"DejaVu Serif", 26);
+  const tessalind::TextFormat sans(u"DejaVu Sans", 14, 0, 700);
+  g.DrawText(u"Tessalind draws text", serif, brush(40, 60, 120), 12, 10, 310, 50);
   // A box 150 wide: the words wrap at its right edge.
-  check(c->DrawText(tessalind::HString(u"Words wrap at the right edge of their box.").get(), sans.get(),
-                    Canvas::brush(200, 70, 40).get(), 12, 56, 162, 140),
-        "DrawText");
-  check(c->DrawRectangle(Canvas::brush(200, 200, 210).get(), 12, 56, 150, 84), "DrawRectangle");
+  g.DrawText(u"Words wrap at the right edge of their box.", sans, brush(200, 70, 40), 12, 56, 162, 140);
+  g.DrawRectangle(brush(200, 200, 210), 12, 56, 150, 84);
   // The same layout, then with 6 units of spacing after each character.
-  ComPtr<WinRT::__ITextLayoutPublicNonVirtuals> layout;
-  check(text_factory<WinRT::__ITextLayoutFactory>(WinRT::RuntimeClass_TextLayout)
-            ->CreateInstance1(tessalind::HString(u"spacing").get(), sans.get(), 400, 300, layout.put()),
-        "TextLayout");
-  ComPtr<WinRT::__ITextLayout1PublicNonVirtuals> spaced;
-  check(text_factory<WinRT::__ITextLayout1Factory>(WinRT::RuntimeClass_TextLayout1)
-            ->CreateInstance1(layout.get(), spaced.put()),
-        "TextLayout1");
-  const Brush green = Canvas::brush(40, 140, 80);
-  check(c->DrawTextLayoutRect(layout.get(), green.get(), Rect{180, 60, 0, 0}), "DrawTextLayoutRect");
-  check(spaced->SetCharacterSpacing(0, 6, 0, 0, 7), "SetCharacterSpacing");
-  check(c->DrawTextLayout1(spaced.get(), green.get(), Rect{180, 90, 0, 0}), "DrawTextLayout1");
+  const tessalind::TextLayout layout(u"spacing", sans, 400, 300);
+  const tessalind::TextLayout1 spaced(layout);
+  const GraphicBrush green = brush(40, 140, 80);
+  g.DrawTextLayoutRect(layout, green, Rect{180, 60, 0, 0});
+  spaced.SetCharacterSpacing(0, 6, 0, 0, 7);
+  g.DrawTextLayout1(spaced, green, Rect{180, 90, 0, 0});
   // Rotated text: the transform applies to text as to any drawing.
-  c.set_transform(Canvas::rotation(-15, 60, 175));
-  check(c->DrawText(tessalind::HString(u"turned 15 degrees").get(), sans.get(),
-                    Canvas::brush(150, 60, 200).get(), 20, 160, 300, 200),
-        "DrawText");
-  c.set_transform({});
+  g.Transform(rotation(-15, 60, 175));
+  g.DrawText(u"turned 15 degrees", sans, brush(150, 60, 200), 20, 160, 300, 200);
+  g.Transform(nullptr);
 }
 
-void transforms(const Canvas& c) {
-  c.background();
+void transforms(const Graphics2D& g) {
+  background(g);
   // An arrow pointing right, away from the origin.
-  const Path arrow = c.polygon({{12, -6}, {44, -6}, {44, -14}, {66, 0}, {44, 14}, {44, 6}, {12, 6}});
-  const Brush colours[] = {Canvas::brush(60, 110, 200), Canvas::brush(200, 80, 60),
-                           Canvas::brush(60, 160, 90), Canvas::brush(170, 80, 170)};
+  const PathGeometry arrow = polygon(g, {{12, -6}, {44, -6}, {44, -14}, {66, 0}, {44, 14}, {44, 6}, {12, 6}});
+  const GraphicBrush colours[] = {brush(60, 110, 200), brush(200, 80, 60), brush(60, 160, 90),
+                                  brush(170, 80, 170)};
   // Turned about one centre (each a product of two matrices), then scaled, then skewed.
   for (int i = 0; i < 6; ++i) {
-    Matrix placed;
-    check(c->Multiply(Canvas::rotation(60.0f * static_cast<float>(i), 0, 0).get(),
-                      Canvas::translation(80, 100).get(), placed.put()),
-          "Multiply");
-    c.set_transform(placed);
-    fill(c, arrow, colours[i % 4]);
+    g.Transform(g.Multiply(rotation(60.0f * static_cast<float>(i), 0, 0), translation(80, 100)));
+    fill(g, arrow, colours[i % 4]);
   }
-  c.set_transform(Canvas::matrix(1.5f, 0, 0, 2, 170, 50));
-  fill(c, arrow, colours[2]);
-  c.set_transform(Canvas::matrix(1, 0, 0.8f, 1, 160, 150));
-  fill(c, arrow, colours[3]);
-  c.set_transform({});
+  g.Transform(tessalind::Matrix(1.5f, 0, 0, 2, 170, 50));
+  fill(g, arrow, colours[2]);
+  g.Transform(tessalind::Matrix(1, 0, 0.8f, 1, 160, 150));
+  fill(g, arrow, colours[3]);
+  g.Transform(nullptr);
 }
 
-void dpi(const Canvas& c) {
-  c.background();
+void dpi(const Graphics2D& g) {
+  background(g);
   const auto motif = [&](float x) {
-    fill_rect(c, Canvas::brush(60, 110, 200), x, 10, 40, 30);
-    fill_ellipse(c, Canvas::brush(220, 90, 60), x + 40, 50, 18, 18);
+    g.FillRectangle(brush(60, 110, 200), x, 10, 40, 30);
+    g.FillEllipse(brush(220, 90, 60), x + 40, 50, 18, 18);
   };
   // The same drawing at 96 and at 192 DPI: twice as large in pixels on both axes.
-  check(c->SetDpi(96.0f), "SetDpi");
+  g.SetDpi(96.0f);
   motif(10);
-  check(c->SetDpi(192.0f), "SetDpi");
+  g.SetDpi(192.0f);
   motif(60);
-  check(c->SetDpi(96.0f), "SetDpi");
+  g.SetDpi(96.0f);
 }
 
-void saved_state(const Canvas& c) {
-  c.background();
-  const Brush before = Canvas::brush(60, 110, 200);
-  const Brush during = Canvas::brush(220, 90, 60, 200);
-  c.set_transform(Canvas::translation(40, 40));
-  ComPtr<WinRT::__IDrawingStateBlockPublicNonVirtuals> block;
-  check(c->SaveDrawingState(block.put()), "SaveDrawingState");
-  fill_rect(c, before, 0, 0, 60, 60);
-  c.set_transform(Canvas::rotation(30, 150, 60));
-  fill_rect(c, during, 110, 20, 80, 80);
+void saved_state(const Graphics2D& g) {
+  background(g);
+  const GraphicBrush before = brush(60, 110, 200);
+  const GraphicBrush during = brush(220, 90, 60, 200);
+  g.Transform(translation(40, 40));
+  const tessalind::DrawingStateBlock block = g.SaveDrawingState();
+  g.FillRectangle(before, 0, 0, 60, 60);
+  g.Transform(rotation(30, 150, 60));
+  g.FillRectangle(during, 110, 20, 80, 80);
   // Restored: the first translation is back, so this lands beside the first square.
-  check(c->RestoreDrawingState(block.get()), "RestoreDrawingState");
-  fill_rect(c, before, 0, 80, 60, 60);
+  g.RestoreDrawingState(block);
+  g.FillRectangle(before, 0, 80, 60, 60);
 }
 
 const Scene all_scenes[] = {

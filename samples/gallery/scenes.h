@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "canvas.h"
+#include "shapes.h"
 
 namespace gallery {
 
@@ -14,7 +14,7 @@ struct Scene {
   std::string_view title;  // what the picture shows
   std::int32_t width;
   std::int32_t height;
-  std::function<void(const Canvas&)> draw;
+  std::function<void(const tessalind::Graphics2D&)> draw;
 };
 
 std::span<const Scene> scenes();

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "canvas.h"
+#include "shapes.h"
 #include "tessalind/platform/xaml_surface.h"
 
 // Last: Xlib's macros (None, Status, Bool) would rename the component's enumerators.
@@ -20,9 +20,8 @@
 
 namespace {
 
-using gallery::Brush;
-using gallery::Canvas;
-using gallery::check;
+using gallery::brush;
+using tessalind::GraphicBrush;
 
 constexpr int width = 320;
 constexpr int height = 240;
@@ -31,44 +30,37 @@ constexpr int height = 240;
 // left and right.
 class Scene {
  public:
-  explicit Scene(const Canvas& canvas)
-      : canvas_(canvas),
-        sky_(Canvas::brush(24, 40, 72)),
-        marker_(Canvas::brush(220, 40, 40)),
-        arrow_brush_(Canvas::brush(90, 200, 120)),
-        ball_(Canvas::brush(250, 210, 40, 230)),
-        arrow_(canvas.polygon({{0, -8}, {60, -8}, {60, -20}, {90, 0}, {60, 20}, {60, 8}, {0, 8}})) {}
+  explicit Scene(const tessalind::Graphics2D& g)
+      : g_(g),
+        sky_(brush(24, 40, 72)),
+        marker_(brush(220, 40, 40)),
+        arrow_brush_(brush(90, 200, 120)),
+        ball_(brush(250, 210, 40, 230)),
+        arrow_(gallery::polygon(g, {{0, -8}, {60, -8}, {60, -20}, {90, 0}, {60, 20}, {60, 8}, {0, 8}})) {}
 
   void draw(int frame) const {
-    check(canvas_->FillRectangle(sky_.get(), 0, 0, width, height), "FillRectangle");
-    check(canvas_->FillRectangle(marker_.get(), 16, 16, 32, 32), "FillRectangle");
+    g_.FillRectangle(sky_, 0, 0, width, height);
+    g_.FillRectangle(marker_, 16, 16, 32, 32);
     const float phase = static_cast<float>(frame % 120) / 120.0f;
     const float ball_x = 40.0f + 240.0f * (0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * phase));
-    check(canvas_->FillEllipse(ball_.get(), ball_x, 200, 18, 18), "FillEllipse");
-    gallery::Matrix placed;
-    check(canvas_->Multiply(Canvas::rotation(3.0f * static_cast<float>(frame), 0, 0).get(),
-                            Canvas::translation(160, 110).get(), placed.put()),
-          "Multiply");
-    canvas_.set_transform(placed);
-    const gallery::Group arrow = canvas_.group(0, {arrow_});
-    check(canvas_->FillGeometryGroup(arrow.get(), arrow_brush_.get()), "FillGeometryGroup");
-    canvas_.set_transform({});
+    g_.FillEllipse(ball_, ball_x, 200, 18, 18);
+    g_.Transform(g_.Multiply(gallery::rotation(3.0f * static_cast<float>(frame), 0, 0),
+                             gallery::translation(160, 110)));
+    g_.FillGeometryGroup(g_.CreateGeometryGroup(0, std::span(&arrow_, 1)), arrow_brush_);
+    g_.Transform(nullptr);
   }
 
  private:
-  const Canvas& canvas_;
-  Brush sky_, marker_, arrow_brush_, ball_;
-  gallery::Path arrow_;
+  const tessalind::Graphics2D& g_;
+  GraphicBrush sky_, marker_, arrow_brush_, ball_;
+  tessalind::PathGeometry arrow_;
 };
 
 // What the surface presented last, as the window's 32-bit pixels.
-void read_presented(const Canvas& canvas, std::vector<std::uint8_t>& pixels) {
-  tessalind::ComPtr<IInspectable> source;
-  check(canvas->get_ImageSource(source.put()), "get_ImageSource");
+void read_presented(const tessalind::Graphics2D& g, std::vector<std::uint8_t>& pixels) {
   std::uint32_t w = 0, h = 0;
-  check(TessalindReadPresentedPixels(source.get(), width * 4, static_cast<std::uint32_t>(pixels.size()),
-                                     pixels.data(), &w, &h),
-        "TessalindReadPresentedPixels");
+  tessalind::check(TessalindReadPresentedPixels(
+      g.ImageSource().abi(), width * 4, static_cast<std::uint32_t>(pixels.size()), pixels.data(), &w, &h));
 }
 
 }  // namespace
@@ -104,16 +96,16 @@ int main(int argc, char** argv) {
                                  reinterpret_cast<char*>(pixels.data()), width, height, 32, width * 4);
     const GC gc = DefaultGC(display, screen);
     try {
-      const Canvas canvas(width, height);
-      const Scene scene(canvas);
+      const tessalind::Graphics2D g(width, height);
+      const Scene scene(g);
       bool open = true;
       for (int frame = 0; open; ++frame) {
         const bool animating = frames < 0 || frame < frames;
         if (animating) {
-          check(canvas->BeginDraw(), "BeginDraw");
+          g.BeginDraw();
           scene.draw(frame);
-          check(canvas->EndDraw(), "EndDraw");
-          read_presented(canvas, pixels);
+          g.EndDraw();
+          read_presented(g, pixels);
         }
         XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
         XSync(display, False);
@@ -129,7 +121,7 @@ int main(int argc, char** argv) {
         }
         usleep(animating ? 33000 : 100000);
       }
-    } catch (const gallery::CallFailed& e) {
+    } catch (const tessalind::hresult_error& e) {
       std::fprintf(stderr, "viewer: %s\n", e.what());
       status = 1;
     }
