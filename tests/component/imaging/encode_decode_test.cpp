@@ -73,11 +73,15 @@ class EncodeDecode : public ComponentTest {
 };
 
 Bytes gradient(std::uint32_t width, std::uint32_t height) {
-  Bytes rows;
+  Bytes rows(std::size_t{width} * height * 4);
+  std::uint8_t* pixel = rows.data();
   for (std::uint32_t y = 0; y < height; ++y)
-    for (std::uint32_t x = 0; x < width; ++x)
-      rows.insert(rows.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), std::uint8_t(128 + x + y),
-                               std::uint8_t(255 - x * y)});
+    for (std::uint32_t x = 0; x < width; ++x, pixel += 4) {
+      pixel[0] = std::uint8_t(x * 16);
+      pixel[1] = std::uint8_t(y * 16);
+      pixel[2] = std::uint8_t(128 + x + y);
+      pixel[3] = std::uint8_t(255 - x * y);
+    }
   return rows;
 }
 
