@@ -207,20 +207,31 @@ void color_rect_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int co
 }
 
 // Runs of one or two pixels down many rows (the sides of thin strokes): the constants made
-// once for the whole column.
+// once for the whole column, and two rows blended in one register.
 void color_column(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
   const __m128i s = _mm_set1_epi32(static_cast<int>(source));
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
-  if (count == 2) {
-    for (int y = 0; y < rows; ++y, row = step_row(row, stride)) {
-      auto* p = reinterpret_cast<__m128i*>(row);
-      _mm_storel_epi64(p, color_over4(_mm_loadl_epi64(p), s, inverse));
-    }
-    return;
+  auto load = [count](const std::uint32_t* p) {
+    return count == 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                      : _mm_cvtsi32_si128(static_cast<int>(*p));
+  };
+  auto store = [count](std::uint32_t* p, __m128i v) {
+    if (count == 2)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    else
+      *p = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+  };
+  int y = 0;
+  for (; y + 2 <= rows; y += 2) {
+    std::uint32_t* next = step_row(row, stride);
+    const __m128i first = load(row), second = load(next);
+    const __m128i both = count == 2 ? _mm_unpacklo_epi64(first, second) : _mm_unpacklo_epi32(first, second);
+    const __m128i out = color_over4(both, s, inverse);
+    store(row, out);
+    store(next, count == 2 ? _mm_unpackhi_epi64(out, out) : _mm_srli_epi64(out, 32));
+    row = step_row(next, stride);
   }
-  for (int y = 0; y < rows; ++y, row = step_row(row, stride))
-    *row = static_cast<std::uint32_t>(
-        _mm_cvtsi128_si32(color_over4(_mm_cvtsi32_si128(static_cast<int>(*row)), s, inverse)));
+  if (y < rows) store(row, color_over4(load(row), s, inverse));
 }
 
 TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,

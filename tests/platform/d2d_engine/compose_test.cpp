@@ -74,7 +74,7 @@ TEST(Compose, EveryPrimitiveMatchesTheFormulaAtEveryLength) {
 // than a block, against the formula, the pixels beside the runs left as they were.
 TEST(Compose, RunsDownRowsMatchTheFormulaAtEveryWidth) {
   std::mt19937 random(23);
-  constexpr int kWidth = 140, kHeight = 37, kTop = 2, kBottom = 36;
+  constexpr int kWidth = 140, kHeight = 37, kTop = 2, kBottom = 35;
   for (int count = 0; count <= 40; ++count) {
     testing::Canvas canvas(kWidth, kHeight);
     std::vector<std::uint32_t> before(kWidth * kHeight);
