@@ -40,8 +40,8 @@ void read_frame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   frame->CopyPixels(&first_row, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data());
   ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory->CreateFormatConverter(converter.put()))) return;
-  if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                   WICBitmapPaletteTypeCustom)))
+  if (FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
+                                   0.0, WICBitmapPaletteTypeCustom)))
     return;
   std::vector<BYTE> pixels(std::size_t{width} * height * 4);
   converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()), pixels.data());
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!factory || FAILED(factory->CreateStream(stream.put()))) return 0;
   if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))) return 0;
   ComPtr<IWICBitmapDecoder> decoder;
-  if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put())))
+  if (FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                              decoder.put())))
     return 0;
   UINT count = 0;
   if (FAILED(decoder->GetFrameCount(&count))) return 0;

@@ -53,9 +53,7 @@ class PropertyValueFactory final : public InspectableObject<PropertyValueFactory
   HRESULT CreateDouble(double v, IInspectable** value) override { return box_scalar<double>(v, value); }
   HRESULT CreateChar16(char16_t v, IInspectable** value) override { return box_scalar<char16_t>(v, value); }
   // Any non-zero byte is true; the box keeps 1.
-  HRESULT CreateBoolean(boolean v, IInspectable** value) override {
-    return box_scalar<bool>(v, value);
-  }
+  HRESULT CreateBoolean(boolean v, IInspectable** value) override { return box_scalar<bool>(v, value); }
   HRESULT CreateString(HSTRING v, IInspectable** value) override { return box_scalar<HSTRING>(v, value); }
   HRESULT CreateInspectable(IInspectable*, IInspectable** value) override {
     if (value) *value = nullptr;

@@ -24,7 +24,8 @@ TEST_F(ComponentTest, SpacedLayoutCarriesTheTextLayout1sSpacing) {
   const auto spaced = runtime::make<text::TextLayout1>(layout->abi());
   const float plain = width_of(text::native_spaced_layout(factory.get(), *spaced.get()).get());
   ASSERT_EQ(spaced->SetCharacterSpacing(1.0f, 2.0f, 0.0f, 0, 4), S_OK);
-  EXPECT_NEAR(width_of(text::native_spaced_layout(factory.get(), *spaced.get()).get()), plain + 4 * 3.0f, 0.01f);
+  EXPECT_NEAR(width_of(text::native_spaced_layout(factory.get(), *spaced.get()).get()), plain + 4 * 3.0f,
+              0.01f);
   EXPECT_NEAR(width_of(text::native_text_layout(factory.get(), layout->abi()).get()), plain, 0.01f)
       << "the TextLayout itself stays unspaced";
 }
