@@ -125,16 +125,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i color_over8_avx2(_
   return _mm256_add_epi8(source, _mm256_or_si256(even, odd));
 }
 
+// With align, the loop starts at a 32-byte boundary: stores that straddle two cache lines
+// cost more. That pays on the long rows of a box, which take the same path row after row;
+// on the rasterizer's spans, each of its own length, the extra head costs more than it saves.
+template <bool align>
 __attribute__((target("avx2"), always_inline)) inline void color_run_avx2_body(std::uint32_t* dst, int count,
                                                                                std::uint32_t source) {
   const __m256i s = _mm256_set1_epi32(static_cast<int>(source));
   const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (source >> 24)));
   int i = 0;
-  // Stores that straddle two cache lines cost more: long runs go from a 32-byte boundary on.
-  const int head = static_cast<int>((32 - (reinterpret_cast<std::uintptr_t>(dst) & 31)) & 31) / 4;
-  if (head > 0 && count >= 16 + head) {
-    color_run_sse2(dst, head, source);
-    i = head;
+  if (align) {
+    const int head = static_cast<int>((32 - (reinterpret_cast<std::uintptr_t>(dst) & 31)) & 31) / 4;
+    if (head > 0 && count >= 16 + head) {
+      color_run_sse2(dst, head, source);
+      i = head;
+    }
   }
   for (; i + 16 <= count; i += 16) {
     auto* p = reinterpret_cast<__m256i*>(dst + i);
@@ -151,13 +156,13 @@ __attribute__((target("avx2"), always_inline)) inline void color_run_avx2_body(s
 }
 
 __attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int count, std::uint32_t source) {
-  color_run_avx2_body(dst, count, source);
+  color_run_avx2_body<false>(dst, count, source);
 }
 
 // The same run on rows of a buffer, the loop over rows kept inside the one call.
 __attribute__((target("avx2"))) void color_rect_avx2(std::uint32_t* row, std::ptrdiff_t stride, int rows,
                                                      int count, std::uint32_t source) {
-  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body(row, count, source);
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body<true>(row, count, source);
 }
 
 __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
