@@ -203,7 +203,14 @@ TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::ui
   const __m128i s = _mm_set1_epi32(static_cast<int>(source));
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
   int i = 0;
-  for (; i + 4 <= count; i += 4) store4(dst + i, color_over4(load4(dst + i), s, inverse));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s16 = _mm_unpacklo_epi8(s, zero);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i d = load4(dst + i);
+    const __m128i low = _mm_add_epi16(s16, mul255_epi16(_mm_unpacklo_epi8(d, zero), inverse));
+    const __m128i high = _mm_add_epi16(s16, mul255_epi16(_mm_unpackhi_epi8(d, zero), inverse));
+    store4(dst + i, _mm_packus_epi16(low, high));
+  }
   if (i < count) color_run_narrow(dst + i, count - i, source);
 }
 
