@@ -100,15 +100,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) { return reporter.times[a] / reporter.times[b]; };
   std::printf("\nBGRA -> PBGRA converter / memcpy:                  %.2f\n",
-              ratio("BM_ConverterBgraToPbgra", "BM_Memcpy"));
+              reporter.ratio("BM_ConverterBgraToPbgra", "BM_Memcpy"));
   std::printf("BGRA -> PBGRA converter / plain premultiplying loop: %.2f\n",
-              ratio("BM_ConverterBgraToPbgra", "BM_PlainPremultiplyLoop"));
+              reporter.ratio("BM_ConverterBgraToPbgra", "BM_PlainPremultiplyLoop"));
   std::printf("BGR -> BGRA converter / memcpy:                    %.2f\n",
-              ratio("BM_ConverterBgrToBgra", "BM_Memcpy"));
+              reporter.ratio("BM_ConverterBgrToBgra", "BM_Memcpy"));
   std::printf("RGBA64 -> BGRA (pivot route) / memcpy:              %.2f\n",
-              ratio("BM_ConverterRgba64ToBgra", "BM_Memcpy"));
+              reporter.ratio("BM_ConverterRgba64ToBgra", "BM_Memcpy"));
   std::printf("BGRA -> PBGRA on one core: %.2f GB/s (target at least 1)\n",
               reporter.counters["BM_ConverterBgraToPbgra bytes_per_second"] / 1e9);
   benchmark::Shutdown();

@@ -165,17 +165,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) { return reporter.times[a] / reporter.times[b]; };
   std::printf("\nFillRectangle: device context / engine alone:     %.2f\n",
-              ratio("BM_ContextFillRectangle", "BM_EngineFillRectangle"));
+              reporter.ratio("BM_ContextFillRectangle", "BM_EngineFillRectangle"));
   std::printf("Clear: device context / fill_solid:                %.2f\n",
-              ratio("BM_ContextClear", "BM_EngineFillSolid"));
+              reporter.ratio("BM_ContextClear", "BM_EngineFillSolid"));
   std::printf("DrawBitmap 1:1 nearest / blend_over of the rows:   %.2f\n",
-              ratio("BM_ContextDrawBitmapNearest", "BM_EngineBlendRows"));
+              reporter.ratio("BM_ContextDrawBitmapNearest", "BM_EngineBlendRows"));
   std::printf("DrawBitmap 1:1 linear / blend_over of the rows:    %.2f\n",
-              ratio("BM_ContextDrawBitmapLinear", "BM_EngineBlendRows"));
+              reporter.ratio("BM_ContextDrawBitmapLinear", "BM_EngineBlendRows"));
   std::printf("FillRectangle in a full-target layer / alone:      %.2f\n",
-              ratio("BM_ContextFillInALayer", "BM_ContextFillRectangle"));
+              reporter.ratio("BM_ContextFillInALayer", "BM_ContextFillRectangle"));
   benchmark::Shutdown();
   return 0;
 }

@@ -26,6 +26,7 @@
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/wincodec.h"
 #include "tessalind/projection.h"
+#include "tests/support/imaging_factory.h"
 #undef boolean
 
 namespace {
@@ -76,16 +77,6 @@ const Bytes& screenshot_bgra() {
     return out;
   }();
   return pixels;
-}
-
-IWICImagingFactory* imaging_factory() {
-  static IWICImagingFactory* factory = [] {
-    IID iid = IWICImagingFactory::iid;
-    MULTI_QI request{&iid, nullptr, 0};
-    CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request);
-    return static_cast<IWICImagingFactory*>(request.pItf);
-  }();
-  return factory;
 }
 
 // --- Direct library calls: the baselines, at the service's settings.
@@ -203,10 +194,10 @@ std::size_t encode_service(const GUID& container, const GUID& format, const Byte
                            unsigned bytes_per_pixel) {
   static Bytes room(std::size_t{side} * side * 5);
   ComPtr<IWICStream> stream;
-  imaging_factory()->CreateStream(stream.put());
+  tessalind::testing::process_imaging_factory()->CreateStream(stream.put());
   stream->InitializeFromMemory(room.data(), static_cast<DWORD>(room.size()));
   ComPtr<IWICBitmapEncoder> encoder;
-  imaging_factory()->CreateEncoder(container, nullptr, encoder.put());
+  tessalind::testing::process_imaging_factory()->CreateEncoder(container, nullptr, encoder.put());
   encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
   ComPtr<IWICBitmapFrameEncode> frame;
   encoder->CreateNewFrame(frame.put(), nullptr);
@@ -224,11 +215,11 @@ std::size_t encode_service(const GUID& container, const GUID& format, const Byte
 
 void decode_service(const Bytes& file, BYTE* pixels, std::size_t size, unsigned bytes_per_pixel) {
   ComPtr<IWICStream> stream;
-  imaging_factory()->CreateStream(stream.put());
+  tessalind::testing::process_imaging_factory()->CreateStream(stream.put());
   stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size()));
   ComPtr<IWICBitmapDecoder> decoder;
-  imaging_factory()->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                             decoder.put());
+  tessalind::testing::process_imaging_factory()->CreateDecoderFromStream(
+      stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.put());
   ComPtr<IWICBitmapFrameDecode> frame;
   decoder->GetFrame(0, frame.put());
   if (FAILED(frame->CopyPixels(nullptr, side * bytes_per_pixel, static_cast<UINT>(size), pixels)))
@@ -360,8 +351,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* ours, const char* direct) {
-    return reporter.times[std::string(ours) + "/real_time"] /
-           reporter.times[std::string(direct) + "/real_time"];
+    return reporter.ratio(std::string(ours) + "/real_time", std::string(direct) + "/real_time");
   };
   std::printf("\nJPEG decode, service / libjpeg-turbo: %.3f (target at most 1.1)\n",
               ratio("BM_JpegDecodeService", "BM_JpegDecodeDirect"));

@@ -127,15 +127,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) { return reporter.times[a] / reporter.times[b]; };
   std::printf("\ngetter through the projection / raw call:              %.2f (target at most 1.1)\n",
-              ratio("BM_ProjectedGetter", "BM_RawGetter"));
+              reporter.ratio("BM_ProjectedGetter", "BM_RawGetter"));
   std::printf("string getter through the projection / raw call:       %.2f\n",
-              ratio("BM_ProjectedStringGetter", "BM_RawStringGetter"));
+              reporter.ratio("BM_ProjectedStringGetter", "BM_RawStringGetter"));
   std::printf("array getter through the projection / raw call:        %.2f\n",
-              ratio("BM_ProjectedArrayGetter", "BM_RawArrayGetter"));
+              reporter.ratio("BM_ProjectedArrayGetter", "BM_RawArrayGetter"));
   std::printf("constructor through the projection / raw factory call: %.2f\n",
-              ratio("BM_ProjectedConstruct", "BM_RawConstruct"));
+              reporter.ratio("BM_ProjectedConstruct", "BM_RawConstruct"));
   benchmark::Shutdown();
   tessalind::clear_factory_cache();
   return 0;

@@ -20,6 +20,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // Time per iteration of benchmark a over that of benchmark b.
+  double ratio(const std::string& a, const std::string& b) { return times[a] / times[b]; }
+
   std::map<std::string, double> times;     // by benchmark name
   std::map<std::string, double> counters;  // by "<benchmark name> <counter name>"
 };

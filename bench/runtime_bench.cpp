@@ -116,13 +116,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) { return reporter.times[a] / reporter.times[b]; };
   std::printf("\nmember call through the call frame / plain virtual call: %.2f (target at most 2)\n",
-              ratio("BM_FrameMatrixGetter", "BM_PlainVirtualGetter"));
+              reporter.ratio("BM_FrameMatrixGetter", "BM_PlainVirtualGetter"));
   std::printf("HSTRING create and delete / malloc, copy and free:       %.2f\n",
-              ratio("BM_HStringCreateDelete", "BM_MallocCopyFree"));
+              reporter.ratio("BM_HStringCreateDelete", "BM_MallocCopyFree"));
   std::printf("GraphicBrush activation / HSTRING create and delete:     %.2f\n",
-              ratio("BM_ActivateAndReleaseGraphicBrush", "BM_HStringCreateDelete"));
+              reporter.ratio("BM_ActivateAndReleaseGraphicBrush", "BM_HStringCreateDelete"));
   std::printf("heap allocations per GraphicBrush activation:            %.0f (target at most 3)\n",
               reporter.counters["BM_ActivateAndReleaseGraphicBrush allocations"]);
   benchmark::Shutdown();

@@ -8,20 +8,11 @@
 
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/wincodec.h"
+#include "tests/support/imaging_factory.h"
 
 namespace {
 
 using tessalind::ComPtr;
-
-IWICImagingFactory* imaging_factory() {
-  static IWICImagingFactory* factory = [] {
-    IID iid = IWICImagingFactory::iid;
-    MULTI_QI request{&iid, nullptr, 0};
-    CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request);
-    return static_cast<IWICImagingFactory*>(request.pItf);
-  }();
-  return factory;
-}
 
 // The formats whose GUIDs differ only in their last byte, and the others.
 GUID format_of(std::uint8_t pick) {
@@ -55,7 +46,7 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  IWICImagingFactory* factory = imaging_factory();
+  IWICImagingFactory* factory = tessalind::testing::process_imaging_factory();
   if (!factory) return 0;
   Reader in{data, size};
   const GUID from = format_of(in.byte()), to = format_of(in.byte());

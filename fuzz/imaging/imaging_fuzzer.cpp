@@ -6,6 +6,7 @@
 
 #include "tessalind/abi/com_ptr.h"
 #include "tessalind/platform/wincodec.h"
+#include "tests/support/imaging_factory.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ using tessalind::ComPtr;
 // Frames larger than this are skipped: they only cost the fuzzer time, and their size checks are tested.
 constexpr std::uint64_t max_pixels = 1u << 22;
 constexpr UINT max_frames = 16;
-
-IWICImagingFactory* imaging_factory() {
-  static IWICImagingFactory* factory = [] {
-    IID iid = IWICImagingFactory::iid;
-    MULTI_QI request{&iid, nullptr, 0};
-    CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request);
-    return static_cast<IWICImagingFactory*>(request.pItf);
-  }();
-  return factory;
-}
 
 void read_frame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   UINT width = 0, height = 0;
@@ -50,7 +41,7 @@ void read_frame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  IWICImagingFactory* factory = imaging_factory();
+  IWICImagingFactory* factory = tessalind::testing::process_imaging_factory();
   ComPtr<IWICStream> stream;
   if (!factory || FAILED(factory->CreateStream(stream.put()))) return 0;
   if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))) return 0;

@@ -7,6 +7,7 @@
 #include "tessalind/abi/streams.h"
 #include "tessalind/platform/wincodec.h"
 #include "tests/platform/d2d/device_stack.h"
+#include "tests/support/imaging_factory.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ TEST(ImageEncoder, WritesATargetBitmapIntoAPngFrameAsDrawn) {
   r.context->FillRectangle(&left, r.brush(1, 0, 0).get());
   ASSERT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK);
 
-  MULTI_QI request{&IWICImagingFactory2::iid, nullptr, S_OK};
-  ASSERT_EQ(
-      CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request),
-      S_OK);
-  auto imaging = ComPtr<IWICImagingFactory2>::attach(static_cast<IWICImagingFactory2*>(request.pItf));
+  ComPtr<IWICImagingFactory2> imaging;
+  ASSERT_EQ(tessalind::testing::create_imaging_factory(imaging.put()), S_OK);
   ComPtr<IInspectable> memory;
   const tessalind::HString name(u"Windows.Storage.Streams.InMemoryRandomAccessStream");
   ASSERT_EQ(RoActivateInstance(name.get(), memory.put()), S_OK);

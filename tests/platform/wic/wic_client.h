@@ -13,6 +13,7 @@
 #include "tessalind/abi/streams.h"
 #include "tessalind/abi/winrt.h"
 #include "tessalind/platform/wincodec.h"
+#include "tests/support/imaging_factory.h"
 
 inline void PrintTo(const GUID& g, std::ostream* out) {
   char text[40];
@@ -29,12 +30,9 @@ using tessalind::HString;
 using Bytes = std::vector<BYTE>;
 
 inline ComPtr<IWICImagingFactory2> imaging_factory() {
-  IID iid = IWICImagingFactory2::iid;
-  MULTI_QI request{&iid, nullptr, 0};
-  EXPECT_EQ(
-      CoCreateInstanceFromApp(CLSID_WICImagingFactory2, nullptr, CLSCTX_INPROC_SERVER, nullptr, 1, &request),
-      S_OK);
-  return ComPtr<IWICImagingFactory2>::attach(static_cast<IWICImagingFactory2*>(request.pItf));
+  ComPtr<IWICImagingFactory2> factory;
+  EXPECT_EQ(tessalind::testing::create_imaging_factory(factory.put()), S_OK);
+  return factory;
 }
 
 // A growable COM stream: the platform's memory stream behind its stream adapter.
