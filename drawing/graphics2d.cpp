@@ -138,12 +138,14 @@ void Graphics2D::create_device_resources() {
   d2d_factory_ = d2d_factory;
   d2d_device_ = d2d_device;
   device_context_ = context;
+  call_brush_ = solid_brush({0, 0, 0, 1});
 }
 
 void Graphics2D::destroy() {
   surface_target_.reset();
   draw_surface_.reset();
   surface_native_.reset();
+  call_brush_.reset();
   device_context_.reset();
   d2d_device_.reset();
   dxgi_device_.reset();
@@ -170,6 +172,11 @@ ComPtr<ID2D1SolidColorBrush> Graphics2D::solid_brush(const D2D1_COLOR_F& color) 
   return brush;
 }
 
+ID2D1SolidColorBrush* Graphics2D::call_brush(const D2D1_COLOR_F& color) const {
+  call_brush_->SetColor(&color);
+  return call_brush_.get();
+}
+
 template <typename Draw>
 HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw) {
   return runtime::invoke(this, [&] {
@@ -177,8 +184,7 @@ HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& dr
     ID2D1DeviceContext* context = pass_context();
     const resources::GraphicBrush& graphic_brush = brush_of(brush);
     // The brush's colour only: its Opacity is not applied.
-    const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(graphic_brush.d2d_color());
-    draw(context, solid.get(), graphic_brush);
+    draw(context, call_brush(graphic_brush.d2d_color()), graphic_brush);
   });
 }
 
@@ -406,7 +412,7 @@ HRESULT Graphics2D::DrawPolyline(ABI::Windows::Foundation::Collections::IVector<
     check(ys->GetAt(0, &previous.y));
     ABI::Windows::UI::Color value{};
     check(color->get_Value(&value));
-    const ComPtr<ID2D1SolidColorBrush> brush = solid_brush(runtime::to_d2d(value));
+    ID2D1SolidColorBrush* brush = call_brush(runtime::to_d2d(value));
     // The first line runs from point 0 to itself; xs decides the count.
     for (std::uint32_t i = 0;; ++i) {
       std::uint32_t size = 0;
@@ -415,7 +421,7 @@ HRESULT Graphics2D::DrawPolyline(ABI::Windows::Foundation::Collections::IVector<
       D2D1_POINT_2F next{};
       check(xs->GetAt(i, &next.x));
       check(ys->GetAt(i, &next.y));
-      context->DrawLine(previous, next, brush.get(), strokeWidth, nullptr);
+      context->DrawLine(previous, next, brush, strokeWidth, nullptr);
       previous = next;
     }
   });
@@ -467,8 +473,7 @@ void Graphics2D::draw_geometry(ID2D1Geometry* geometry, __IGraphicBrushPublicNon
                                float stroke_width, __IStrokeStylePublicNonVirtuals* stroke_style) {
   ID2D1DeviceContext* context = pass_context();
   ID2D1StrokeStyle* style = style_of(stroke_style);
-  const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(brush_of(brush).d2d_color());
-  context->DrawGeometry(geometry, solid.get(), stroke_width, style);
+  context->DrawGeometry(geometry, call_brush(brush_of(brush).d2d_color()), stroke_width, style);
 }
 
 // The geometry members never consume their geometry: it draws the same again.
@@ -516,8 +521,7 @@ HRESULT Graphics2D::FillGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
     if (!brush) return;
     ID2D1DeviceContext* context = pass_context();
     ID2D1Geometry* geometry = group_of(group);
-    const ComPtr<ID2D1SolidColorBrush> solid = solid_brush(brush_of(brush).d2d_color());
-    context->FillGeometry(geometry, solid.get(), nullptr);
+    context->FillGeometry(geometry, call_brush(brush_of(brush).d2d_color()), nullptr);
   });
 }
 

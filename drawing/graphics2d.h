@@ -122,16 +122,21 @@ class Graphics2D final
   // The device context while a pass is open; E_ILLEGAL_METHOD_CALL outside one.
   ID2D1DeviceContext* pass_context() const;
   void pop(Pushed kind);
-  // Draws with a per-call solid brush of brush's colour; a null brush draws nothing.
+  // Draws with a solid brush of brush's colour; a null brush draws nothing.
   template <typename Draw>
   HRESULT draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw);
+  // A new brush of its own: for what keeps the brush past the call (a layer's opacity brush).
   ComPtr<ID2D1SolidColorBrush> solid_brush(const D2D1_COLOR_F& color) const;
+  // The one brush every drawing call recolours and uses for that call only: making a brush
+  // per call cost more than many small shapes do. One caller at a time, so one brush serves.
+  ID2D1SolidColorBrush* call_brush(const D2D1_COLOR_F& color) const;
   void draw_geometry(ID2D1Geometry* geometry, __IGraphicBrushPublicNonVirtuals* brush, float stroke_width,
                      __IStrokeStylePublicNonVirtuals* stroke_style);
 
   ComPtr<ISurfaceImageSource> surface_image_source_;
   ComPtr<ISurfaceImageSourceNative> surface_native_;
   ComPtr<ID2D1DeviceContext> device_context_;
+  ComPtr<ID2D1SolidColorBrush> call_brush_;
   ComPtr<IDWriteFactory1> dwrite_factory_;
   ComPtr<IDXGIDevice> dxgi_device_;
   ComPtr<ID2D1Device> d2d_device_;
