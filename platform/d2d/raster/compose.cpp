@@ -84,6 +84,28 @@ TESSALIND_SPAN_INLINE void color_run_narrow(std::uint32_t* dst, int count, std::
   }
 }
 
+// Fewer than four pixels, each with its own coverage (the edge cells of a shape's rows):
+// two pixels, then one, through the 16-bit lanes.
+TESSALIND_SPAN_INLINE void color_row_narrow(std::uint32_t* dst, int count, std::uint32_t color,
+                                            const std::uint8_t* coverage) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    // Each pixel's coverage over its four lanes.
+    const __m128i pair = _mm_cvtsi32_si128(coverage[i] | coverage[i + 1] << 16);
+    const __m128i c = _mm_shufflelo_epi16(pair, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+    const __m128i v = over16(d, mul255_epi16(color16, _mm_unpacklo_epi16(c, c)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+  }
+  if (i < count) {
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+    const __m128i v = over16(d, mul255_epi16(color16, _mm_set1_epi16(coverage[i])));
+    dst[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  }
+}
+
 TESSALIND_SPAN_INLINE std::uint32_t* step_row(std::uint32_t* row, std::ptrdiff_t stride) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) + stride);
 }
@@ -259,7 +281,7 @@ TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::ui
     const __m128i high = over16(_mm_unpackhi_epi8(d, zero), mul255_epi16(color16, c_high));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
   }
-  for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
+  if (i < count) color_row_narrow(dst + i, count - i, color, coverage + i);
 }
 
 // Chosen once, by what the processor has.
@@ -341,10 +363,7 @@ void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::ui
 }
 
 void blend_color_row(std::uint32_t* dst, int count, std::uint32_t color, const std::uint8_t* coverage) {
-  if (count < 4) {
-    for (int i = 0; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(color, coverage[i]));
-    return;
-  }
+  if (count < 4) return color_row_narrow(dst, count, color, coverage);
   if (count < 8) return color_row_sse2(dst, count, color, coverage);
   color_kernels().row(dst, count, color, coverage);
 }

@@ -10,16 +10,19 @@ namespace {
 constexpr int kOne = 256;                        // one pixel in 24.8 fixed point
 constexpr std::int64_t kFull = 2 * kOne * kOne;  // the sweep value of a fully covered pixel
 
-std::uint8_t coverage_of(std::uint32_t value, FillMode mode) {
-  std::int64_t a = static_cast<std::int32_t>(value);
-  if (a < 0) a = -a;
-  if (mode == FillMode::Alternate) {
-    a &= 2 * kFull - 1;
-    if (a > kFull) a = 2 * kFull - a;
-  } else if (a >= kFull) {
-    return 255;
+// The coverage 0..255 of a cell's swept value (twice its signed area, in 1/256 pixel units
+// squared) under the fill rule.
+template <FillMode mode>
+inline std::uint8_t coverage_of(std::uint32_t value) {
+  constexpr std::uint32_t full = static_cast<std::uint32_t>(kFull);
+  std::uint32_t a = static_cast<std::int32_t>(value) < 0 ? 0u - value : value;
+  if constexpr (mode == FillMode::Alternate) {
+    a &= 2 * full - 1;
+    a = std::min(a, 2 * full - a);
+  } else {
+    a = std::min(a, full);
   }
-  return static_cast<std::uint8_t>((a * 255 + kFull / 2) / kFull);
+  return static_cast<std::uint8_t>((a * 255 + full / 2) / full);
 }
 
 }  // namespace
@@ -53,13 +56,25 @@ void Rasterizer::trim(std::size_t edges) {
 }
 
 void Rasterizer::add_figures(const FlatPath& path) {
+  const float left = static_cast<float>(clip_.left), right = static_cast<float>(clip_.right);
+  const float top = static_cast<float>(clip_.top), bottom = static_cast<float>(clip_.bottom);
   for (const FlatFigure& figure : path.figures) {
     if (!figure.filled) continue;
     if (figure.point_count < 2) continue;
     const Point* p = path.points.data() + figure.first_point;
-    for (std::uint32_t i = 1; i < figure.point_count; ++i)
-      add_clipped(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
-    add_clipped(p[figure.point_count - 1].x, p[figure.point_count - 1].y, p[0].x, p[0].y);
+    const std::uint32_t count = figure.point_count;
+    // A figure wholly inside the clip (NaN is not) needs no clipping: its edges are what
+    // add_clipped would keep of them.
+    bool inside = true;
+    for (std::uint32_t i = 0; i < count; ++i)
+      inside &= p[i].x >= left && p[i].x <= right && p[i].y >= top && p[i].y <= bottom;
+    if (inside) {
+      for (std::uint32_t i = 1; i < count; ++i) add_fixed(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+      add_fixed(p[count - 1].x, p[count - 1].y, p[0].x, p[0].y);
+      continue;
+    }
+    for (std::uint32_t i = 1; i < count; ++i) add_clipped(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+    add_clipped(p[count - 1].x, p[count - 1].y, p[0].x, p[0].y);
   }
 }
 
@@ -132,10 +147,7 @@ void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
 inline void Rasterizer::touch(int cell, int cover, int area) {
   cover_[cell] += static_cast<std::uint32_t>(cover);
   area_[cell] += static_cast<std::uint32_t>(area);
-  const int word = cell >> 6;
-  touched_[word] |= std::uint64_t{1} << (cell & 63);
-  touched_min_word_ = std::min(touched_min_word_, word);
-  touched_max_word_ = std::max(touched_max_word_, word);
+  touched_[cell >> 6] |= std::uint64_t{1} << (cell & 63);
 }
 
 // One edge's piece inside one row: fy0 <= fy1 within 0..kOne; x relative to the clip's left.
@@ -205,6 +217,8 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
       active_.push_back({&edges_[next], edges_[next].x0});
       ++next;
     }
+    // The span of x the row's pieces cover, which bounds the cells they touch.
+    int low = 1 << 30, high = -1;
     std::size_t kept = 0;
     for (ActiveEdge& a : active_) {
       const Edge& e = *a.edge;
@@ -212,74 +226,74 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
         const int top = std::max(e.y0, row_top), bottom = std::min(e.y1, row_bottom);
         const int x_end = e.x_at(bottom);
         cell_line(a.x, top - row_top, x_end, bottom - row_top, e.direction);
+        low = std::min(low, std::min(a.x, x_end));
+        high = std::max(high, std::max(a.x, x_end));
         a.x = x_end;
       } else {
         const int centre = row_top + kOne / 2;
         if (e.y0 <= centre && centre < e.y1) {
-          const int cell = (e.x_at(centre) - kOne / 2 + kOne - 1) >> 8;
-          if (cell < clip_.right - clip_.left) touch(std::max(cell, 0), e.direction * kOne, 0);
+          const int cell = std::max((e.x_at(centre) - kOne / 2 + kOne - 1) >> 8, 0);
+          if (cell < clip_.right - clip_.left) {
+            touch(cell, e.direction * kOne, 0);
+            low = std::min(low, cell * kOne);
+            high = std::max(high, cell * kOne);
+          }
         }
       }
       if (e.y1 > row_bottom) active_[kept++] = a;
     }
     active_.resize(kept);
-    sweep_row(y, mode, sink);
+    if (high >= 0) {
+      const int first_word = low >> 14, last_word = high >> 14;  // 64 cells of 256 each
+      if (mode == FillMode::Alternate)
+        sweep_row<FillMode::Alternate>(y, first_word, last_word, sink);
+      else
+        sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
+    }
     ++y;
   }
 }
 
-void Rasterizer::sweep_row(int y, FillMode mode, SpanSink& sink) {
-  if (touched_max_word_ < touched_min_word_) return;
+// Touched cells next to each other go to the sink as one row of coverage (a cell whose
+// coverage is 0 leaves its pixel as it is), the untouched cells between groups as one run
+// of the cover carried across them.
+template <FillMode mode>
+void Rasterizer::sweep_row(int y, int first_word, int last_word, SpanSink& sink) {
   const int width = clip_.right - clip_.left;
   const int origin = clip_.left;
   std::uint32_t accumulated = 0;
-  int pending_start = 0, pending_end = 0;  // the run of partial cells not yet sent
-  auto flush = [&]() {
-    if (pending_end > pending_start)
-      sink.blend_row(y, origin + pending_start, pending_end - pending_start,
-                     row_coverage_.data() + pending_start);
-    pending_start = pending_end = 0;
-  };
-  int last_cell = -1;
-  for (int word = touched_min_word_; word <= touched_max_word_; ++word) {
+  int group_start = 0, group_end = 0;  // the touched cells [group_start, group_end) not yet sent
+  for (int word = first_word; word <= last_word; ++word) {
     std::uint64_t bits = touched_[word];
+    if (!bits) continue;
     touched_[word] = 0;
-    while (bits) {
-      const int cell = word * 64 + std::countr_zero(bits);
+    const int base = word * 64;
+    do {
+      const int cell = base + std::countr_zero(bits);
       bits &= bits - 1;
-      if (cell > last_cell + 1) {
-        const std::uint8_t between = coverage_of(accumulated * (2 * kOne), mode);
-        if (pending_end != cell) flush();
-        if (between) {
-          flush();
-          sink.blend_run(y, origin + last_cell + 1, cell - last_cell - 1, between);
-        }
+      if (cell != group_end) {
+        if (group_end > group_start)
+          sink.blend_row(y, origin + group_start, group_end - group_start,
+                         row_coverage_.data() + group_start);
+        const std::uint8_t between = coverage_of<mode>(accumulated * (2 * kOne));
+        if (between) sink.blend_run(y, origin + group_end, cell - group_end, between);
+        group_start = cell;
       }
       accumulated += cover_[cell];
-      const std::uint8_t c = coverage_of(accumulated * (2 * kOne) - area_[cell], mode);
+      row_coverage_[cell] = coverage_of<mode>(accumulated * (2 * kOne) - area_[cell]);
       cover_[cell] = 0;
       area_[cell] = 0;
-      last_cell = cell;
-      if (cell >= width) continue;
-      if (c == 0) {
-        flush();
-        continue;
-      }
-      if (pending_end != cell) {
-        flush();
-        pending_start = cell;
-      }
-      row_coverage_[cell] = c;
-      pending_end = cell + 1;
-    }
+      group_end = cell + 1;
+    } while (bits);
   }
-  flush();
-  if (last_cell + 1 < width) {
-    const std::uint8_t after = coverage_of(accumulated * (2 * kOne), mode);
-    if (after) sink.blend_run(y, origin + last_cell + 1, width - last_cell - 1, after);
+  // The cell at the clip's right side only carries cover: it is no pixel.
+  const int sent_end = std::min(group_end, width);
+  if (sent_end > group_start)
+    sink.blend_row(y, origin + group_start, sent_end - group_start, row_coverage_.data() + group_start);
+  if (group_end < width) {
+    const std::uint8_t after = coverage_of<mode>(accumulated * (2 * kOne));
+    if (after) sink.blend_run(y, origin + group_end, width - group_end, after);
   }
-  touched_min_word_ = static_cast<int>(touched_.size());
-  touched_max_word_ = -1;
 }
 
 }  // namespace tessalind::d2d

@@ -44,7 +44,10 @@ class Rasterizer {
   void add_fixed(double x0, double y0, double x1, double y1);
   void cell_line(int x0, int fy0, int x1, int fy1, int direction);
   void touch(int cell, int cover, int area);
-  void sweep_row(int y, FillMode mode, SpanSink& sink);
+  // Sweeps the touched cells of row y, which lie in the words first_word..last_word of the
+  // touched bits, and clears them for the next row.
+  template <FillMode mode>
+  void sweep_row(int y, int first_word, int last_word, SpanSink& sink);
 
   IntRect clip_{};
   bool antialias_ = true;
@@ -55,7 +58,6 @@ class Rasterizer {
   std::vector<std::uint32_t> area_;
   std::vector<std::uint64_t> touched_;
   std::vector<std::uint8_t> row_coverage_;
-  int touched_min_word_ = 1 << 30, touched_max_word_ = -1;
 };
 
 }  // namespace tessalind::d2d
