@@ -21,9 +21,8 @@ std::uint8_t ClipRegion::coverage(int x, int y) const {
 }
 
 bool PaintSink::cut(int y, int& x, int& count, int* skipped) const {
-  const engine::IntRect area = intersect(clip_.pixels, surface_.bounds());
-  if (y < area.top || y >= area.bottom) return false;
-  const int start = std::max(x, area.left), end = std::min(x + count, area.right);
+  if (y < area_.top || y >= area_.bottom) return false;
+  const int start = std::max(x, area_.left), end = std::min(x + count, area_.right);
   if (start >= end) return false;
   *skipped = start - x;
   x = start;
@@ -45,15 +44,18 @@ void PaintSink::paint(int y, int x, int count, const std::uint8_t* coverage) {
 void PaintSink::blend_row(int y, int x, int count, const std::uint8_t* coverage) {
   int skipped = 0;
   if (!cut(y, x, count, &skipped)) return;
-  weights_.assign(coverage + skipped, coverage + skipped + count);
-  const bool weighed = clip_.soft || opacity_ != 255;
-  if (weighed)
+  coverage += skipped;
+  // Unweighed coverage is painted as the rasterizer handed it, without a copy.
+  if (clip_.soft || opacity_ != 255) {
+    weights_.assign(coverage, coverage + count);
     for (int i = 0; i < count; ++i) {
       std::uint32_t w = weights_[i];
       if (clip_.soft) w = engine::mul255(w, clip_.coverage(x + i, y));
       weights_[i] = static_cast<std::uint8_t>(engine::mul255(w, opacity_));
     }
-  paint(y, x, count, weights_.data());
+    coverage = weights_.data();
+  }
+  paint(y, x, count, coverage);
 }
 
 void PaintSink::blend_run(int y, int x, int count, std::uint8_t coverage) {

@@ -43,10 +43,14 @@ class PixelSource {
 class PaintSink final : public engine::SpanSink {
  public:
   PaintSink(const Surface& surface, const ClipRegion& clip, std::uint32_t color)
-      : surface_(surface), clip_(clip), color_(color) {}
+      : surface_(surface), clip_(clip), area_(intersect(clip.pixels, surface.bounds())), color_(color) {}
   // source's pixels, each weighted by opacity (0..255).
   PaintSink(const Surface& surface, const ClipRegion& clip, PixelSource& source, std::uint8_t opacity)
-      : surface_(surface), clip_(clip), source_(&source), opacity_(opacity) {}
+      : surface_(surface),
+        clip_(clip),
+        area_(intersect(clip.pixels, surface.bounds())),
+        source_(&source),
+        opacity_(opacity) {}
 
   void blend_row(int y, int x, int count, const std::uint8_t* coverage) override;
   void blend_run(int y, int x, int count, std::uint8_t coverage) override;
@@ -58,6 +62,7 @@ class PaintSink final : public engine::SpanSink {
 
   Surface surface_;
   ClipRegion clip_;
+  engine::IntRect area_;  // the pixels both the clip and the surface have
   std::uint32_t color_ = 0;
   PixelSource* source_ = nullptr;
   std::uint8_t opacity_ = 255;

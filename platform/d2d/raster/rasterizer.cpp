@@ -151,22 +151,22 @@ inline void Rasterizer::touch(int cell, int cover, int area) {
 }
 
 // One edge's piece inside one row: fy0 <= fy1 within 0..kOne; x relative to the clip's left.
-void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
+// Most pieces stay in one cell (the first cell going right or left, and the last one): that
+// case is inlined where the rows are swept.
+inline void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
   const int dy = fy1 - fy0;
   if (dy == 0) return;
-  if (x0 == x1) {
-    const int cell = x0 >> 8;
-    return touch(cell, direction * dy, direction * 2 * (x0 - cell * kOne) * dy);
-  }
-  // Most pieces stay in one cell (the first cell going right or left, and the last one).
-  const int first_cell = x1 > x0 ? x0 >> 8 : (x0 - 1) >> 8;
-  const int last_cell = x1 > x0 ? (x1 - 1) >> 8 : x1 >> 8;
-  if (first_cell == last_cell) {
-    const int base = first_cell * kOne;
-    return touch(first_cell, direction * dy, direction * ((x0 - base) + (x1 - base)) * dy);
-  }
-  // Where the line crosses each cell's side: one reciprocal, then a multiply per side.
-  const double rise = static_cast<double>(dy) / (x1 - x0);
+  const int low = std::min(x0, x1), high = std::max(x0, x1);
+  const int cell = low >> 8;
+  const int base = cell * kOne;
+  if (high <= base + kOne) return touch(cell, direction * dy, direction * (low + high - 2 * base) * dy);
+  cell_line_across(x0, fy0, x1, fy1, direction);
+}
+
+// A piece that crosses cells, where it crosses each cell's side: one reciprocal, then a
+// multiply per side.
+void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int direction) {
+  const double rise = static_cast<double>(fy1 - fy0) / (x1 - x0);
   if (x1 > x0) {
     int cell = x0 >> 8;
     int xa = x0, ya = fy0;

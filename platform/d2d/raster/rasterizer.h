@@ -43,6 +43,7 @@ class Rasterizer {
   void add_clipped(double x0, double y0, double x1, double y1);
   void add_fixed(double x0, double y0, double x1, double y1);
   void cell_line(int x0, int fy0, int x1, int fy1, int direction);
+  void cell_line_across(int x0, int fy0, int x1, int fy1, int direction);
   void touch(int cell, int cover, int area);
   // Sweeps the touched cells of row y, which lie in the words first_word..last_word of the
   // touched bits, and clears them for the next row.
