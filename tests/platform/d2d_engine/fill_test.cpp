@@ -180,6 +180,40 @@ TEST(Fill, ClipCutsTheShapeAndLeavesTheInsideAsUnclipped) {
   }
 }
 
+// A figure wholly inside the clip skips clipping, one that crosses it does not: a figure
+// whose corners lie on the clip's four sides, beside one that crosses the left side where
+// the cut falls on whole pixels, give inside the clip the pixels a clip around the whole
+// picture gives.
+TEST(Fill, FiguresOnTheClipsSidesDrawAsUnderAWiderClip) {
+  const IntRect clip{10, 10, 50, 45};
+  Path shape;
+  shape.begin_figure({10, 10}, true);
+  for (Point p : {Point{50, 20.5f}, Point{33.3f, 45}, Point{10, 44.5f}, Point{27.2f, 27.7f}, Point{50, 45}})
+    shape.line_to(p);
+  shape.end_figure(true);
+  shape.begin_figure({2, 30}, true);
+  shape.line_to({18, 14});
+  shape.line_to({18, 38});
+  shape.end_figure(true);
+  for (FillMode mode : {FillMode::Winding, FillMode::Alternate}) {
+    for (bool antialias : {true, false}) {
+      shape.set_fill_mode(mode);
+      Canvas whole(60, 60), clipped(60, 60);
+      fill(whole, shape, Transform::identity(), kOpaqueRed, antialias);
+      SolidColorSink sink(clipped.buffer(), kOpaqueRed);
+      fill_path(shape, Transform::identity(), {clip, antialias, 0}, sink);
+      EXPECT_GT(whole.covered_area(), 400);
+      for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+          const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+          ASSERT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : 0u)
+              << x << "," << y << " mode " << static_cast<int>(mode) << " aa " << antialias;
+        }
+      }
+    }
+  }
+}
+
 TEST(Fill, SourceOverUsesTheExactDivideBy255) {
   const std::uint32_t background = pack_premultiplied(200, 100, 50, 255);
   const std::uint32_t half_green = pack_premultiplied(0, 128, 0, 128);
