@@ -110,6 +110,58 @@ void Dasher::make_pieces(std::span<const Point> points, std::span<const std::uin
   }
 }
 
+// What make_pieces and split make of such a figure, in one pass: the points where its
+// segments of length end, each with the join of make_pieces.
+void Dasher::split_solid(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
+                         const StrokeStyleDesc& style, RunConsumer& consumer) {
+  const std::size_t n = points.size();
+  const std::size_t segments = closed ? n : n - 1;
+  const bool all_round = style.line_join == LineJoin::Round;
+  current_.points.clear();
+  current_.round_join.clear();
+  bool first_round_flag = false, last_round_at_end = false;
+  for (std::size_t i = 0; i < segments; ++i) {
+    const std::size_t end = i + 1 < n ? i + 1 : 0;
+    const Point a = points[i], b = points[end];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) continue;
+    const bool round_flag = (flags[i + 1 < n ? i + 1 : n - 1] & kVertexRoundJoin) != 0;
+    if (current_.points.empty()) {
+      start_run(a, closed ? style.dash_cap : style.start_cap, {dx / length, dy / length}, true);
+      first_round_flag = round_flag;
+    } else {
+      // The join at the end of the segment before is round when this one asks for it.
+      current_.round_join.back() |= round_flag;
+    }
+    last_round_at_end = all_round || round_flag || (end != 0 && (flags[end] & kVertexCurveInner) != 0);
+    add_point(b, last_round_at_end);
+  }
+  open_ = false;
+  if (current_.points.empty()) {
+    // A figure of one point: a dot when its caps have extent.
+    if (!closed && (style.start_cap != CapStyle::Flat || style.end_cap != CapStyle::Flat)) {
+      start_run(points[0], style.start_cap, {1, 0}, false);
+      end_run(style.end_cap);
+    }
+    return;
+  }
+  if (closed) {
+    current_.round_join.back() |= first_round_flag;
+    if (current_.points.size() > 2 && current_.points.back().x == current_.points.front().x &&
+        current_.points.back().y == current_.points.front().y) {
+      current_.points.pop_back();
+      current_.round_join.pop_back();
+    }
+    current_.round_join.front() = last_round_at_end || first_round_flag;
+    current_.end_cap = style.dash_cap;
+    current_.closed = true;
+  } else {
+    current_.end_cap = style.end_cap;
+  }
+  consumer.take(current_);
+}
+
 void Dasher::split(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
                    const StrokeStyleDesc& style, const DashPattern& pattern, RunConsumer& consumer) {
   open_ = false;
@@ -117,6 +169,9 @@ void Dasher::split(std::span<const Point> points, std::span<const std::uint8_t> 
   closed_ = closed;
   consumer_ = &consumer;
   if (points.empty()) return;
+  const auto unstroked = [](std::uint8_t f) { return (f & kVertexUnstroked) != 0; };
+  if (pattern.lengths.empty() && std::none_of(flags.begin() + 1, flags.end(), unstroked))
+    return split_solid(points, flags, closed, style, consumer);
   make_pieces(points, flags, closed, style.line_join == LineJoin::Round);
   if (pieces_.empty()) {
     // A figure of one point: a dot when its caps have extent.

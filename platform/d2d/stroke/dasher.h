@@ -62,6 +62,9 @@ class Dasher {
     bool round_at_end;  // the join at `to`, toward the next piece, is round
   };
 
+  // A solid figure with every segment stroked: one run through its points.
+  void split_solid(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
+                   const StrokeStyleDesc& style, RunConsumer& consumer);
   void make_pieces(std::span<const Point> points, std::span<const std::uint8_t> flags, bool closed,
                    bool all_round);
   void start_run(Point at, CapStyle cap, Point direction, bool at_figure_start);

@@ -17,14 +17,6 @@ float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 // The offset of half_width to the side that a quarter turn from +x to +y points to.
 Point normal_of(Point d, float half_width) { return {-d.y * half_width, d.x * half_width}; }
 
-float distance(Point a, Point b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
-
-Point direction(Point from, Point to) {
-  const float dx = to.x - from.x, dy = to.y - from.y;
-  const float length = std::sqrt(dx * dx + dy * dy);
-  return length > 0 ? Point{dx / length, dy / length} : Point{1, 0};
-}
-
 }  // namespace
 
 void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style, const Transform& transform,
@@ -55,8 +47,14 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   if (!(width > 0) || !std::isfinite(width)) return;
   half_width_ = width / 2;
   arc_points_left_ = kArcPointBudget;
+  const double ratio = 1 - double{tolerance_} / half_width_;
+  arc_step_ = std::min(ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2,
+                       std::numbers::pi / 2);
+  half_turn_.count = 0;
   line_join_ = s.line_join;
-  miter_limit_ = std::isfinite(s.miter_limit) ? std::max(1.0f, s.miter_limit) : 1.0f;
+  const float miter_limit = std::isfinite(s.miter_limit) ? std::max(1.0f, s.miter_limit) : 1.0f;
+  miter_limit_ = miter_limit;
+  miter_limit_squared_ = miter_limit * miter_limit;
   outline_ = &outline;
   const DashPattern pattern = Dasher::pattern_of(s, unit);
   for (const FlatFigure& figure : scratch.figures) {
@@ -68,42 +66,53 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   outline_ = nullptr;
 }
 
-void Stroker::begin_polygon() {
-  polygon_start_ = outline_->points.size();
-  polygon_finite_ = true;
-}
+void Stroker::begin_polygon() { polygon_start_ = outline_->points.size(); }
 
 void Stroker::emit(Point p) {
   const Point q = output_.apply(p);
-  polygon_finite_ = polygon_finite_ && std::isfinite(q.x) && std::isfinite(q.y);
-  if (outline_->points.size() > polygon_start_ && outline_->points.back().x == q.x &&
-      outline_->points.back().y == q.y)
-    return;
-  outline_->points.push_back(q);
-  outline_->vertex_flags.push_back(0);
+  std::vector<Point>& points = outline_->points;
+  if (points.size() > polygon_start_ && points.back().x == q.x && points.back().y == q.y) return;
+  points.push_back(q);
 }
 
 void Stroker::end_polygon() {
   const std::size_t count = outline_->points.size() - polygon_start_;
+  const bool finite =
+      std::all_of(outline_->points.begin() + static_cast<std::ptrdiff_t>(polygon_start_),
+                  outline_->points.end(), [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); });
   // A polygon that overflowed the floats is left out whole: a part of it would not close.
-  if (count < 3 || !polygon_finite_) {
+  if (count < 3 || !finite) {
     outline_->points.resize(polygon_start_);
-    outline_->vertex_flags.resize(polygon_start_);
     return;
   }
+  outline_->vertex_flags.resize(outline_->points.size(), 0);
   outline_->figures.push_back(
       {static_cast<std::uint32_t>(polygon_start_), static_cast<std::uint32_t>(count), true, true});
+}
+
+// The direction and length of every piece of the run, once for both its sides.
+void Stroker::measure(const StrokeRun& run) {
+  const std::size_t n = run.points.size();
+  const std::size_t count = run.closed ? n : n - 1;
+  pieces_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point from = run.points[i], to = run.points[i + 1 < n ? i + 1 : 0];
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    pieces_[i] = {length > 0 ? Point{dx / length, dy / length} : Point{1, 0}, length};
+  }
 }
 
 void Stroker::outline_run(const StrokeRun& run) {
   const std::size_t n = run.points.size();
   if (run.closed) {
     // Both sides as loops of opposite turn: the ring between them is covered.
+    measure(run);
     begin_polygon();
-    chain(run.points.data(), n, run.round_join.data(), false, true);
+    loop_side(run, false);
     end_polygon();
     begin_polygon();
-    chain(run.points.data(), n, run.round_join.data(), true, true);
+    loop_side(run, true);
     end_polygon();
     return;
   }
@@ -119,52 +128,68 @@ void Stroker::outline_run(const StrokeRun& run) {
     emit(add(p, normal_of(negate(d), half_width_)));
     cap(p, negate(d), run.start_cap);
   } else {
-    chain(run.points.data(), n, run.round_join.data(), false, false);
-    cap(run.points[n - 1], direction(run.points[n - 2], run.points[n - 1]), run.end_cap);
-    chain(run.points.data(), n, run.round_join.data(), true, false);
-    cap(run.points[0], direction(run.points[1], run.points[0]), run.start_cap);
+    measure(run);
+    side(run, false);
+    cap(run.points[n - 1], pieces_[n - 2].direction, run.end_cap);
+    side(run, true);
+    cap(run.points[0], negate(pieces_[0].direction), run.start_cap);
   }
   end_polygon();
 }
 
-// One side of the stroke along the points (backwards when reversed): the offset of every
-// piece, with a join at each point between two pieces.
-void Stroker::chain(const Point* points, std::size_t count, const std::uint8_t* round_join, bool reversed,
-                    bool loop) {
-  auto point = [&](std::size_t i) { return reversed ? points[count - 1 - i] : points[i]; };
-  auto round_at = [&](std::size_t i) { return round_join[reversed ? count - 1 - i : i] != 0; };
-  if (loop) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const Point previous = point((i + count - 1) % count), here = point(i), next = point((i + 1) % count);
-      join(here, direction(previous, here), direction(here, next), round_at(i), distance(previous, here),
-           distance(here, next));
+// One side of an open run (backwards when reversed): the offset of every piece, with a
+// join at each point between two pieces.
+void Stroker::side(const StrokeRun& run, bool reversed) {
+  const Point* p = run.points.data();
+  const std::size_t n = run.points.size();
+  if (!reversed) {
+    emit(add(p[0], normal_of(pieces_[0].direction, half_width_)));
+    for (std::size_t j = 1; j + 1 < n; ++j)
+      join(p[j], pieces_[j - 1].direction, pieces_[j].direction, run.round_join[j] != 0,
+           pieces_[j - 1].length, pieces_[j].length);
+    emit(add(p[n - 1], normal_of(pieces_[n - 2].direction, half_width_)));
+    return;
+  }
+  emit(add(p[n - 1], normal_of(negate(pieces_[n - 2].direction), half_width_)));
+  for (std::size_t j = n - 2; j >= 1; --j)
+    join(p[j], negate(pieces_[j].direction), negate(pieces_[j - 1].direction), run.round_join[j] != 0,
+         pieces_[j].length, pieces_[j - 1].length);
+  emit(add(p[0], normal_of(negate(pieces_[0].direction), half_width_)));
+}
+
+// One side of a closed run, all its points joined.
+void Stroker::loop_side(const StrokeRun& run, bool reversed) {
+  const Point* p = run.points.data();
+  const std::size_t n = run.points.size();
+  if (!reversed) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const Piece& before = pieces_[j > 0 ? j - 1 : n - 1];
+      join(p[j], before.direction, pieces_[j].direction, run.round_join[j] != 0, before.length,
+           pieces_[j].length);
     }
     return;
   }
-  Point d = direction(point(0), point(1));
-  float length = distance(point(0), point(1));
-  emit(add(point(0), normal_of(d, half_width_)));
-  for (std::size_t i = 1; i + 1 < count; ++i) {
-    const Point next_direction = direction(point(i), point(i + 1));
-    const float next_length = distance(point(i), point(i + 1));
-    join(point(i), d, next_direction, round_at(i), length, next_length);
-    d = next_direction;
-    length = next_length;
+  for (std::size_t j = n; j-- > 0;) {
+    const Piece& after = pieces_[j > 0 ? j - 1 : n - 1];
+    join(p[j], negate(pieces_[j].direction), negate(after.direction), run.round_join[j] != 0,
+         pieces_[j].length, after.length);
   }
-  emit(add(point(count - 1), normal_of(d, half_width_)));
 }
 
 void Stroker::join(Point vertex, Point d0, Point d1, bool round, float length_before, float length_after) {
-  const Point a = normal_of(d0, half_width_), b = normal_of(d1, half_width_);
   const float turn = cross(d0, d1), along = dot(d0, d1);
+  // The two offsets meet along s, the sum of the unit normals, 2 / |s| half widths from the
+  // vertex.
+  const Point s{-(d0.y + d1.y), d0.x + d1.x};
+  const float s_squared = dot(s, s);
+  auto meeting = [&] { return scale(s, 2 * half_width_ / s_squared); };
+  const Point a = normal_of(d0, half_width_), b = normal_of(d1, half_width_);
   if (turn > 0) {
     // The inner side. Where the two offsets cross within half of each piece, the crossing
     // is the outline; otherwise the side goes through the vertex, which keeps the covered
     // area right however short the pieces are (at the price of overlap near the corner).
-    const Point sum = add(a, b);
-    const float sum_squared = dot(sum, sum);
-    if (sum_squared > 0) {
-      const Point crossing = scale(sum, 2 * half_width_ * half_width_ / sum_squared);
+    if (s_squared > 0) {
+      const Point crossing = meeting();
       if (std::fabs(dot(crossing, d0)) <= length_before / 2 &&
           std::fabs(dot(crossing, d1)) <= length_after / 2) {
         emit(add(vertex, crossing));
@@ -176,31 +201,42 @@ void Stroker::join(Point vertex, Point d0, Point d1, bool round, float length_be
     emit(add(vertex, b));
     return;
   }
-  emit(add(vertex, a));
-  if (turn == 0 && along > 0) return;
-  const LineJoin style = round ? LineJoin::Round : line_join_;
-  if (style == LineJoin::Round) {
-    // A bevel stays within the tolerance of the arc when h (1 - cos(turn / 2)) is small,
-    // about h (1 - cos turn) / 4: the common case along flattened curves.
-    if (half_width_ * (1 - along) > 4 * tolerance_)
-      arc(vertex, a, turn == 0 ? -std::numbers::pi : std::atan2(turn, along));
-  } else if (style == LineJoin::Miter || style == LineJoin::MiterOrBevel) {
-    const Point sum = add(a, b);
-    const float sum_length = std::sqrt(dot(sum, sum));
-    // The miter's reach from the vertex, in half widths, is 2 h / |a + b|.
-    if (sum_length * miter_limit_ >= 2 * half_width_) {
-      emit(add(vertex, scale(sum, 2 * half_width_ * half_width_ / (sum_length * sum_length))));
-    } else if (style == LineJoin::Miter) {
-      // Cut square to the bisector at the limit.
-      const Point u = sum_length > 0 ? scale(sum, 1 / sum_length) : d0;
-      const float reach = miter_limit_ * half_width_;
-      const float along_d0 = dot(d0, u);
-      if (along_d0 > 0) {
-        const float t = (reach - dot(a, u)) / along_d0;
-        emit(add(add(vertex, a), scale(d0, t)));
-        emit(add(add(vertex, b), scale(d1, -t)));
+  if (turn == 0 && along > 0) {
+    emit(add(vertex, a));
+    return;
+  }
+  switch (round ? LineJoin::Round : line_join_) {
+    case LineJoin::Round:
+      emit(add(vertex, a));
+      // A bevel stays within the tolerance of the arc when h (1 - cos(turn / 2)) is small,
+      // about h (1 - cos turn) / 4: the common case along flattened curves.
+      if (half_width_ * (1 - along) > 4 * tolerance_)
+        arc(vertex, a, turn == 0 ? -std::numbers::pi : std::atan2(turn, along));
+      break;
+    case LineJoin::Miter:
+    case LineJoin::MiterOrBevel:
+      // Both offsets run straight into the miter, so where it is drawn it is the whole join.
+      if (4 <= miter_limit_squared_ * s_squared) {
+        emit(add(vertex, meeting()));
+        return;
       }
-    }
+      if (line_join_ == LineJoin::Miter) {
+        // Cut square to the bisector at the limit.
+        const float s_length = std::sqrt(s_squared);
+        const Point u = s_length > 0 ? scale(s, 1 / s_length) : d0;
+        const float along_d0 = dot(d0, u);
+        if (along_d0 > 0) {
+          const float t = (miter_limit_ * half_width_ - dot(a, u)) / along_d0;
+          emit(add(add(vertex, a), scale(d0, t)));
+          emit(add(add(vertex, b), scale(d1, -t)));
+          return;
+        }
+      }
+      emit(add(vertex, a));
+      break;
+    case LineJoin::Bevel:
+      emit(add(vertex, a));
+      break;
   }
   emit(add(vertex, b));
 }
@@ -220,33 +256,39 @@ void Stroker::cap(Point at, Point d, CapStyle style) {
       break;
     case CapStyle::Round:
       arc(at, n, -std::numbers::pi);
-      emit(add(at, negate(n)));
       break;
     case CapStyle::Flat:
       break;
   }
 }
 
-// Points of the circle around centre from centre + from, turning by sweep radians; the
-// first point excluded, the last one included. The points between sit slightly outside the
-// circle, by the factor that gives the polygon the area of the true arc.
+Stroker::ArcSteps Stroker::arc_steps(int count, double magnitude) {
+  const double delta = magnitude / count;
+  return {count, std::cos(delta), std::sin(delta), delta > 1e-6 ? std::sqrt(delta / std::sin(delta)) : 1.0};
+}
+
+// Points of the circle around centre from centre + from, turning by sweep radians; both ends
+// excluded. They sit slightly outside the circle, by the factor that gives the polygon the
+// area of the true arc.
 void Stroker::arc(Point centre, Point from, double sweep) {
-  const double ratio = 1 - tolerance_ / half_width_;
-  const double step = ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2;
-  int count = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / std::min(step, std::numbers::pi / 2))),
-                         1, kMaxCurveLines);
+  const double magnitude = std::fabs(sweep);
+  int count = std::clamp(static_cast<int>(std::ceil(magnitude / arc_step_)), 1, kMaxCurveLines);
   // A stroke whose caps and joins have used up the budget draws its remaining arcs coarse: only a
   // stroke far wider than any target under a huge scale gets there, and its work stays bounded.
   if (count > arc_points_left_) count = std::min(count, kCoarseArcPoints);
   arc_points_left_ -= std::min(count, arc_points_left_);
-  const double delta = std::fabs(sweep) / count;
-  const double outward = delta > 1e-6 ? std::sqrt(delta / std::sin(delta)) : 1.0;
-  for (int i = 1; i <= count; ++i) {
-    const double angle = sweep * i / count;
-    const double r = i == count ? 1.0 : outward;
-    const double c = std::cos(angle) * r, s = std::sin(angle) * r;
-    emit({static_cast<float>(centre.x + from.x * c - from.y * s),
-          static_cast<float>(centre.y + from.x * s + from.y * c)});
+  // Every cap turns by a half turn: its steps are worked out once a stroke.
+  const bool half_turn = magnitude == std::numbers::pi;
+  if (half_turn && half_turn_.count != count) half_turn_ = arc_steps(count, magnitude);
+  const ArcSteps steps = half_turn ? half_turn_ : arc_steps(count, magnitude);
+  const double sin_step = sweep < 0 ? -steps.sin_step : steps.sin_step;
+  double x = from.x, y = from.y;
+  for (int i = 1; i < count; ++i) {
+    const double turned_x = x * steps.cos_step - y * sin_step;
+    y = x * sin_step + y * steps.cos_step;
+    x = turned_x;
+    emit(
+        {static_cast<float>(centre.x + x * steps.outward), static_cast<float>(centre.y + y * steps.outward)});
   }
 }
 

@@ -20,12 +20,26 @@ class Stroker final : private RunConsumer {
               float tolerance, FlatPath& scratch, FlatPath& outline);
 
  private:
+  // A piece of the run being outlined, from one point to the next.
+  struct Piece {
+    Point direction;  // unit length
+    float length;
+  };
+  // How an arc of a given sweep is divided: its steps, the rotation of one step, and the
+  // factor that sets the points between the ends outside the circle.
+  struct ArcSteps {
+    int count;
+    double cos_step, sin_step, outward;
+  };
+
   void take(const StrokeRun& run) override { outline_run(run); }
   void outline_run(const StrokeRun& run);
-  void chain(const Point* points, std::size_t count, const std::uint8_t* round_join, bool reversed,
-             bool loop);
+  void measure(const StrokeRun& run);
+  void side(const StrokeRun& run, bool reversed);
+  void loop_side(const StrokeRun& run, bool reversed);
   void join(Point vertex, Point d0, Point d1, bool round, float length_before, float length_after);
   void cap(Point at, Point direction, CapStyle style);
+  static ArcSteps arc_steps(int count, double magnitude);
   void arc(Point centre, Point from, double sweep);
   void emit(Point p);
   void begin_polygon();
@@ -39,12 +53,17 @@ class Stroker final : private RunConsumer {
   float half_width_ = 0;
   int arc_points_left_ = kArcPointBudget;
   float tolerance_ = 0;  // in the space being stroked
+  // The largest step of an arc whose chords stay within the tolerance of the circle.
+  double arc_step_ = 0;
+  // A half turn's steps (every round cap), worked out on the first one of a stroke.
+  ArcSteps half_turn_{};
+  float miter_limit_squared_ = 100;
   LineJoin line_join_ = LineJoin::Miter;
   float miter_limit_ = 10;
   Transform output_ = Transform::identity();
   FlatPath* outline_ = nullptr;
   std::size_t polygon_start_ = 0;
-  bool polygon_finite_ = true;
+  std::vector<Piece> pieces_;  // of the run being outlined
   Dasher dasher_;
 };
 
