@@ -1,8 +1,8 @@
 // The imaging service's codecs, called directly and through the component's classes, beside libjpeg-turbo and
 // libpng called directly, at the same settings, on a 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096
 // screenshot-like picture (PNG), in one run. Every decode writes into memory of its own, as a client's new
-// image is, so that each side pays for the pages it fills. Prints the ratios and the file sizes at the end;
-// absolute times on a shared machine mean little.
+// image is, so that each side pays for the pages it fills. Prints the ratios of the medians and the file
+// sizes at the end; absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <cstdio>
@@ -343,7 +343,17 @@ BENCHMARK(BM_PngEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Each case runs nine repetitions of a fifth of a second or one iteration, whichever is longer, and is kept
+  // by its median; the repetitions of all cases are interleaved in random order, so that a change in the
+  // machine's load falls on a case and its baseline alike. The command line may say otherwise: a later flag
+  // wins.
+  std::vector<char*> arguments(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=9", min_time[] = "--benchmark_min_time=0.2",
+       aggregates[] = "--benchmark_report_aggregates_only=true",
+       interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, {repetitions, min_time, aggregates, interleave});
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   // The pictures and files are made before any timing starts.
   photo_jpeg();
   screenshot_png();

@@ -1,10 +1,12 @@
-// The console report of a benchmark run that also keeps each benchmark's time per iteration (the mean, when
-// repeated) and its counters, so that the program can print ratios of one benchmark beside another.
+// The console report of a benchmark run that also keeps each benchmark's time per iteration and its counters,
+// so that the program can print ratios of one benchmark beside another. A repeated benchmark is kept by its
+// median over the repetitions, which one repetition slowed by the rest of a shared machine does not move.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean") continue;
       const std::string name = run.run_name.str();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type != Run::RT_Iteration || with_median_.count(name))) continue;
+      if (median) with_median_.insert(name);
       times[name] = run.GetAdjustedRealTime();
       for (const auto& [counter, value] : run.counters) counters[name + " " + counter] = value.value;
     }
@@ -25,4 +29,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> times;     // by benchmark name
   std::map<std::string, double> counters;  // by "<benchmark name> <counter name>"
+
+ private:
+  std::set<std::string> with_median_;  // names whose median has been kept
 };

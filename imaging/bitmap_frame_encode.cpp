@@ -1,7 +1,7 @@
 #include "imaging/bitmap_frame_encode.h"
 
 #include "imaging/live_locks.h"
-#include "runtime/array.h"
+#include "tessalind/platform/platform_exception.h"
 
 namespace tessalind::imaging {
 
@@ -40,11 +40,12 @@ HRESULT BitmapFrameEncode::WritePixels(std::uint32_t lineCount, std::uint32_t st
   return runtime::invoke(this, [&] {
     if (bufferSize > pixelsLength)
       runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize is larger than the pixels supplied");
-    const auto copy = runtime::Array<std::uint8_t>::copy_of(
-        runtime::Array<std::uint8_t>::wrap(pixelsLength, pixels), pixelsLength);
+    // The service only reads the rows, so it reads them from the caller's array itself: a copy of a large
+    // frame would cost as much as a fair part of its encoding.
+    if (pixelsLength != 0 && !pixels) throw Platform::NullReferenceException(u"the array has no elements");
     // An empty array still passes a buffer, of no bytes.
     std::uint8_t none = 0;
-    runtime::check(native()->WritePixels(lineCount, stride, bufferSize, copy.size() ? copy.data() : &none));
+    runtime::check(native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none));
   });
 }
 

@@ -189,6 +189,52 @@ TEST_F(EncodeDecode, WritePixelsNeverClaimsMoreBytesThanItWasGiven) {
   EXPECT_EQ(frame->WritePixels(2, 8, 16, 16, rows.data()), S_OK);
 }
 
+// The rows reach the service straight from the caller's array, which stays read-only for it: stored as
+// given, or converted to the container's format first.
+TEST_F(EncodeDecode, WritePixelsLeavesTheCallersRowsAsTheyWere) {
+  struct Case {
+    bool png;
+    GUID format;
+    const char* what;
+  };
+  for (const Case& c :
+       {Case{true, format_bgra32, "PNG, stored as given"}, Case{true, format_pbgra32, "PNG, unpremultiplied"},
+        Case{false, format_bgra32, "JPEG, alpha dropped"}}) {
+    const auto stream = memory_stream();
+    const auto image_stream = image_stream_over(stream.get());
+    ComPtr<__IPngBitmapEncoderPublicNonVirtuals> png;
+    ComPtr<__IJpegBitmapEncoderPublicNonVirtuals> jpeg;
+    ComPtr<__IBitmapFrameEncodePublicNonVirtuals> frame;
+    if (c.png) {
+      ASSERT_EQ(factory_->CreatePngEncoder(png.put()), S_OK);
+      frame = start_frame(png.get(), image_stream.get(), 16, 8, c.format);
+    } else {
+      ASSERT_EQ(factory_->CreateJpegEncoder(jpeg.put()), S_OK);
+      frame = start_frame(jpeg.get(), image_stream.get(), 16, 8, c.format);
+    }
+    Bytes rows = gradient(16, 8);
+    for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 0x80;  // alpha the colours fit under
+    const Bytes given = rows;
+    ASSERT_EQ(
+        frame->WritePixels(8, 16 * 4, std::uint32_t(rows.size()), std::uint32_t(rows.size()), rows.data()),
+        S_OK)
+        << c.what;
+    EXPECT_EQ(rows, given) << c.what;
+    EXPECT_EQ(frame->Commit(), S_OK) << c.what;
+  }
+}
+
+TEST_F(EncodeDecode, WritePixelsWithElementsButNoArrayIsANullReference) {
+  const auto stream = memory_stream();
+  const auto image_stream = image_stream_over(stream.get());
+  ComPtr<__IPngBitmapEncoderPublicNonVirtuals> encoder;
+  ASSERT_EQ(factory_->CreatePngEncoder(encoder.put()), S_OK);
+  const auto frame = start_frame(encoder.get(), image_stream.get(), 2, 2, format_bgra32);
+  EXPECT_EQ(frame->WritePixels(2, 8, 16, 16, nullptr), E_POINTER);
+  Bytes rows(16, 9);
+  EXPECT_EQ(frame->WritePixels(2, 8, 16, 16, rows.data()), S_OK) << "the frame took no rows before";
+}
+
 TEST_F(EncodeDecode, OutOfOrderCallsRaiseTheServicesError) {
   const auto stream = memory_stream();
   const auto image_stream = image_stream_over(stream.get());
