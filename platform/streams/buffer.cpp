@@ -1,5 +1,6 @@
 #include "platform/streams/buffer.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/streams/stream_factories.h"
@@ -11,6 +12,16 @@ ComPtr<wss::IBuffer> ByteBuffer::create(std::uint32_t capacity) {
   std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[capacity > 0 ? capacity : 1]());
   if (!bytes) return nullptr;
   auto* buffer = new (std::nothrow) ByteBuffer(std::move(bytes), capacity);
+  return ComPtr<wss::IBuffer>::attach(buffer);
+}
+
+ComPtr<wss::IBuffer> ByteBuffer::create_holding(const std::uint8_t* bytes, std::uint32_t count) {
+  // Not zero-filled first: the copy fills every byte.
+  std::unique_ptr<std::uint8_t[]> storage(new (std::nothrow) std::uint8_t[count > 0 ? count : 1]);
+  if (!storage) return nullptr;
+  if (count > 0) std::memcpy(storage.get(), bytes, count);
+  auto* buffer = new (std::nothrow) ByteBuffer(std::move(storage), count);
+  if (buffer) buffer->length_.store(count, std::memory_order_relaxed);
   return ComPtr<wss::IBuffer>::attach(buffer);
 }
 

@@ -18,6 +18,8 @@ class ByteBuffer final
 
   // A zero-filled buffer of capacity bytes with Length 0 (null when memory runs out).
   static ComPtr<wss::IBuffer> create(std::uint32_t capacity);
+  // A buffer holding a copy of count bytes, with Length count (null when memory runs out).
+  static ComPtr<wss::IBuffer> create_holding(const std::uint8_t* bytes, std::uint32_t count);
 
   HRESULT get_Capacity(std::uint32_t* value) override;
   HRESULT get_Length(std::uint32_t* value) override;

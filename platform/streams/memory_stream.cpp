@@ -30,8 +30,16 @@ class MemoryStorage {
     if (count == 0) return S_OK;
     std::lock_guard hold(lock_);
     if (offset > bytes_.max_size() - count) return E_OUTOFMEMORY;
-    if (offset + count > bytes_.size())
+    if (offset + count > bytes_.size()) {
+      if (offset <= bytes_.size()) {
+        // Past the end the bytes are appended as they are copied, not zero-filled first.
+        const std::size_t inside = bytes_.size() - offset;
+        if (const HRESULT hr = append(bytes + inside, count - inside); FAILED(hr)) return hr;
+        std::memcpy(bytes_.data() + offset, bytes, inside);
+        return S_OK;
+      }
       if (const HRESULT hr = grow_or_shrink(offset + count); FAILED(hr)) return hr;
+    }
     std::memcpy(bytes_.data() + offset, bytes, count);
     return S_OK;
   }
@@ -52,6 +60,15 @@ class MemoryStorage {
     if (size > bytes_.max_size()) return E_OUTOFMEMORY;
     try {
       bytes_.resize(size);
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+    return S_OK;
+  }
+
+  HRESULT append(const std::uint8_t* bytes, std::size_t count) {
+    try {
+      bytes_.insert(bytes_.end(), bytes, bytes + count);
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }

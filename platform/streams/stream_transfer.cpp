@@ -39,12 +39,8 @@ HRESULT write_stream(wss::IOutputStream* stream, const std::uint8_t* bytes, std:
   *written = 0;
   if (!stream || (!bytes && count > 0)) return E_POINTER;
   if (count == 0) return S_OK;
-  const ComPtr<wss::IBuffer> transfer = ByteBuffer::create(count);
+  const ComPtr<wss::IBuffer> transfer = ByteBuffer::create_holding(bytes, count);
   if (!transfer) return E_OUTOFMEMORY;
-  BufferBytes target;
-  buffer_bytes(transfer.get(), &target);
-  std::memcpy(target.bytes, bytes, count);
-  transfer->put_Length(count);
   ComPtr<wss::WriteOperation> operation;
   HRESULT hr = stream->WriteAsync(transfer.get(), operation.put());
   if (FAILED(hr)) return hr;

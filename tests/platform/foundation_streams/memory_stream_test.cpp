@@ -82,6 +82,11 @@ TEST(MemoryStream, WritesThenReadsBackAfterASeek) {
   write_text(stream.get(), "J");
   ASSERT_EQ(stream->Seek(0), S_OK);
   EXPECT_EQ(read_text(stream.get(), 5), "Jello");
+  ASSERT_EQ(stream->Seek(9), S_OK);
+  write_text(stream.get(), "ld!!");
+  EXPECT_EQ(size_of(stream.get()), 13u) << "a write across the end overwrites, then appends";
+  ASSERT_EQ(stream->Seek(0), S_OK);
+  EXPECT_EQ(read_text(stream.get(), 100), "Jello world!!");
 }
 
 TEST(MemoryStream, ReadAsyncFillsTheGivenBufferAndCompletesWithIt) {
