@@ -36,14 +36,74 @@ Rect snapped_to_centres(const Rect& r) {
   return {snap(r.left), snap(r.top), snap(r.right), snap(r.bottom)};
 }
 
-// Insertion sort of a handful of values, moving each into place once.
-void sort_small(int* values, int count) {
-  for (int i = 1; i < count; ++i) {
-    const int v = values[i];
-    int j = i;
-    for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
-    values[j] = v;
+// The pieces of one axis over which the overlaps of both boxes with a pixel stay the same:
+// each edge's pixel, and what lies between.
+struct AxisCells {
+  static constexpr int kMax = 9;
+  int start[kMax], end[kMax];
+  double outer[kMax], inner[kMax];
+  int count = 0;
+};
+
+void order(int& a, int& b) {
+  const int low = std::min(a, b);
+  b = std::max(a, b);
+  a = low;
+}
+
+// The cells of [outer_low, outer_high) less [inner_low, inner_high) (when has_inner) within
+// [first, last), the outer box's pixels on this axis.
+AxisCells cells_of(float outer_low, float outer_high, float inner_low, float inner_high, bool has_inner,
+                   int first, int last) {
+  // The pixel of each edge, in order (one compare-exchange network; the inner edges lie
+  // between the outer ones for every caller, but the cells stay sound if they do not).
+  int edges[4] = {floor_in(outer_low, first, last), floor_in(outer_high, first, last), 0, 0};
+  int edge_count = 2;
+  if (has_inner) {
+    edges[1] = floor_in(inner_low, first, last);
+    edges[2] = floor_in(inner_high, first, last);
+    edges[3] = floor_in(outer_high, first, last);
+    edge_count = 4;
+    order(edges[0], edges[1]);
+    order(edges[2], edges[3]);
+    order(edges[0], edges[2]);
+    order(edges[1], edges[3]);
+    order(edges[1], edges[2]);
   }
+  // Each edge's pixel starts a cell and the pixel after it starts the next: the two sorted
+  // lists merged, between first and last.
+  int cuts[10];
+  int cut_count = 0;
+  cuts[cut_count++] = first;
+  for (int i = 0, j = 0; i < edge_count || j < edge_count;) {
+    const int after = j < edge_count ? std::min(edges[j] + 1, last) : last;
+    if (i < edge_count && edges[i] <= after) {
+      cuts[cut_count++] = edges[i++];
+    } else {
+      cuts[cut_count++] = after;
+      ++j;
+    }
+  }
+  cuts[cut_count++] = last;
+  // Neighbours with the same overlaps are one cell: they have the same coverage in every row.
+  AxisCells cells;
+  for (int i = 0; i + 1 < cut_count; ++i) {
+    const int a = cuts[i], b = cuts[i + 1];
+    if (b <= a) continue;
+    const double outer = overlap(outer_low, outer_high, a);
+    const double inner = has_inner ? overlap(inner_low, inner_high, a) : 0;
+    const int last_cell = cells.count - 1;
+    if (last_cell >= 0 && cells.outer[last_cell] == outer && cells.inner[last_cell] == inner) {
+      cells.end[last_cell] = b;
+      continue;
+    }
+    cells.start[cells.count] = a;
+    cells.end[cells.count] = b;
+    cells.outer[cells.count] = outer;
+    cells.inner[cells.count] = inner;
+    ++cells.count;
+  }
+  return cells;
 }
 
 }  // namespace
@@ -93,66 +153,34 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   const int bottom = ceil_in(outer.bottom, clip.top, clip.bottom);
   const int left = floor_in(outer.left, clip.left, clip.right);
   const int right = ceil_in(outer.right, clip.left, clip.right);
-  // Rows between these have the same covers, and so the same runs.
-  int row_cuts[10];
-  int row_count = 0;
-  row_cuts[row_count++] = top;
-  row_cuts[row_count++] = bottom;
-  auto add_row_edge = [&](float v) {
-    const int y = floor_in(v, top, bottom);
-    row_cuts[row_count++] = y;
-    row_cuts[row_count++] = std::min(y + 1, bottom);
-  };
-  add_row_edge(outer.top);
-  add_row_edge(outer.bottom);
-  if (has_inner) {
-    add_row_edge(inner.top);
-    add_row_edge(inner.bottom);
-  }
-  sort_small(row_cuts, row_count);
+  if (top >= bottom || left >= right) return;
+  const AxisCells rows = cells_of(outer.top, outer.bottom, inner.top, inner.bottom, has_inner, top, bottom);
+  const AxisCells columns =
+      cells_of(outer.left, outer.right, inner.left, inner.right, has_inner, left, right);
   // A band whose runs are those of the band above extends it: the sink gets each distinct
   // band once (an aligned ring has three, not six).
-  SpanSink::Run pending[9], runs[9];
+  SpanSink::Run pending[AxisCells::kMax], runs[AxisCells::kMax];
   int pending_count = 0, pending_top = 0, pending_bottom = 0;
   auto flush = [&] {
     if (pending_count > 0) sink.blend_rows(pending_top, pending_bottom, pending, pending_count);
     pending_count = 0;
   };
-  for (int band = 0; band + 1 < row_count; ++band) {
-    const int y0 = row_cuts[band], y1 = row_cuts[band + 1];
-    if (y1 <= y0) continue;
-    const double outer_cover = overlap(outer.top, outer.bottom, y0);
-    const double inner_cover = has_inner ? overlap(inner.top, inner.bottom, y0) : 0;
-    int cuts[10];
-    int count = 0;
-    cuts[count++] = left;
-    cuts[count++] = right;
-    auto add_edge = [&](float v) {
-      const int x = floor_in(v, left, right);
-      cuts[count++] = x;
-      cuts[count++] = std::min(x + 1, right);
-    };
-    add_edge(outer.left);
-    add_edge(outer.right);
-    if (inner_cover > 0) {
-      add_edge(inner.left);
-      add_edge(inner.right);
-    }
-    sort_small(cuts, count);
+  for (int band = 0; band < rows.count; ++band) {
+    const double outer_cover = rows.outer[band], inner_cover = rows.inner[band];
     int run_count = 0;
-    for (int i = 0; i + 1 < count; ++i) {
-      const int x0 = cuts[i], x1 = cuts[i + 1];
-      if (x1 <= x0) continue;
-      double c = overlap(outer.left, outer.right, x0) * outer_cover;
-      if (inner_cover > 0) c -= overlap(inner.left, inner.right, x0) * inner_cover;
+    for (int i = 0; i < columns.count; ++i) {
+      double c = columns.outer[i] * outer_cover;
+      if (inner_cover > 0) c -= columns.inner[i] * inner_cover;
       const auto alpha = static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255 + 0.5);
       if (alpha == 0) continue;
+      const int x0 = columns.start[i], x1 = columns.end[i];
       if (run_count > 0 && runs[run_count - 1].coverage == alpha &&
           runs[run_count - 1].x + runs[run_count - 1].count == x0)
         runs[run_count - 1].count += x1 - x0;
       else
         runs[run_count++] = {x0, x1 - x0, alpha};
     }
+    const int y0 = rows.start[band], y1 = rows.end[band];
     const bool same_as_pending =
         run_count == pending_count && y0 == pending_bottom &&
         std::equal(runs, runs + run_count, pending, [](const SpanSink::Run& a, const SpanSink::Run& b) {
