@@ -110,7 +110,6 @@ TESSALIND_SPAN_INLINE std::uint32_t* step_row(std::uint32_t* row, std::ptrdiff_t
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) + stride);
 }
 
-TESSALIND_SPAN_INLINE void color_run_sse2(std::uint32_t* dst, int count, std::uint32_t source);
 TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::uint32_t color,
                                           const std::uint8_t* coverage);
 
@@ -131,20 +130,80 @@ __attribute__((target("avx2"))) inline void narrow_avx2(std::uint32_t* p, __m256
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
 }
 
-// Source-over of one colour on eight pixels without widening them: the even bytes and the
-// odd bytes of each 16-bit lane are scaled apart. The even lanes divide by 255 with a high
-// multiply, the odd ones with shifts, which leaves their result in place and spreads the
-// work over the multiplier and the other units. The colour's channels never exceed its
-// alpha, so adding it to the scaled pixel cannot carry out of a byte.
+// For each factor f, the multiplier m for which the rounding high multiply of 16-bit lanes,
+// (d * m + 2^14) >> 15, equals mul255(d, f) for every byte d: one instruction where the
+// exact divide takes a multiply, an add and a second multiply. Each byte d allows a range of
+// multipliers; m is the least in all of them. Made, and checked on every byte, when compiled.
+struct RoundingMultipliers {
+  std::int16_t of[256];
+};
+
+consteval RoundingMultipliers rounding_multipliers() {
+  RoundingMultipliers table{};
+  for (int f = 0; f < 256; ++f) {
+    int low = 0, high = 32767;
+    for (int d = 1; d < 256; ++d) {
+      const int m = static_cast<int>(mul255(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f)));
+      // m * 2^15 <= d * multiplier + 2^14 < (m + 1) * 2^15
+      low = std::max(low, (m * 32768 - 16384 + d - 1) / d);
+      high = std::min(high, ((m + 1) * 32768 - 16385) / d);
+    }
+    if (low > high) throw "a factor without a rounding multiplier";
+    for (int d = 0; d < 256; ++d)
+      if (static_cast<std::uint32_t>((d * low + 16384) >> 15) !=
+          mul255(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f)))
+        throw "a rounding multiplier that misses";
+    table.of[f] = static_cast<std::int16_t>(low);
+  }
+  return table;
+}
+
+constexpr RoundingMultipliers kRoundingMultipliers = rounding_multipliers();
+
+// Source-over of one colour on pixels left as bytes: the even and the odd byte of each 16-bit
+// lane take one rounding multiply each by the multiplier of 255 - alpha. The colour's
+// channels never exceed its alpha, so adding it to the scaled pixel cannot carry out of a byte.
 __attribute__((target("avx2"), always_inline)) inline __m256i color_over8_avx2(__m256i d, __m256i source,
-                                                                               __m256i inverse) {
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i even_bytes = _mm256_set1_epi16(0x00ff);
-  __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, even_bytes), inverse), half);
-  __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse), half);
-  even = _mm256_mulhi_epu16(even, _mm256_set1_epi16(257));
-  odd = _mm256_andnot_si256(even_bytes, _mm256_add_epi16(odd, _mm256_srli_epi16(odd, 8)));
-  return _mm256_add_epi8(source, _mm256_or_si256(even, odd));
+                                                                               __m256i multiplier) {
+  const __m256i even = _mm256_mulhrs_epi16(_mm256_and_si256(d, _mm256_set1_epi16(0x00ff)), multiplier);
+  const __m256i odd = _mm256_mulhrs_epi16(_mm256_srli_epi16(d, 8), multiplier);
+  return _mm256_add_epi8(source, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m128i color_over4_avx2(__m128i d, __m128i source,
+                                                                               __m128i multiplier) {
+  const __m128i even = _mm_mulhrs_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00ff)), multiplier);
+  const __m128i odd = _mm_mulhrs_epi16(_mm_srli_epi16(d, 8), multiplier);
+  return _mm_add_epi8(source, _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
+}
+
+// The colour and the multiplier of its inverse alpha, in every lane.
+struct ColorOver {
+  __m256i source, multiplier;
+};
+
+__attribute__((target("avx2"), always_inline)) inline ColorOver color_over_of(std::uint32_t source) {
+  return {_mm256_set1_epi32(static_cast<int>(source)),
+          _mm256_set1_epi16(kRoundingMultipliers.of[255 - (source >> 24)])};
+}
+
+// Fewer than eight pixels: four, two, then one, in the low lanes of one register.
+__attribute__((target("avx2"), always_inline)) inline void color_tail_avx2(std::uint32_t* dst, int count,
+                                                                           const ColorOver& over) {
+  const __m128i source = _mm256_castsi256_si128(over.source);
+  const __m128i multiplier = _mm256_castsi256_si128(over.multiplier);
+  if (count & 4) {
+    store4(dst, color_over4_avx2(load4(dst), source, multiplier));
+    dst += 4;
+  }
+  if (count & 2) {
+    auto* p = reinterpret_cast<__m128i*>(dst);
+    _mm_storel_epi64(p, color_over4_avx2(_mm_loadl_epi64(p), source, multiplier));
+    dst += 2;
+  }
+  if (count & 1)
+    *dst = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(color_over4_avx2(_mm_cvtsi32_si128(static_cast<int>(*dst)), source, multiplier)));
 }
 
 // With align, the loop starts at a 32-byte boundary: stores that straddle two cache lines
@@ -152,39 +211,72 @@ __attribute__((target("avx2"), always_inline)) inline __m256i color_over8_avx2(_
 // on the rasterizer's spans, each of its own length, the extra head costs more than it saves.
 template <bool align>
 __attribute__((target("avx2"), always_inline)) inline void color_run_avx2_body(std::uint32_t* dst, int count,
-                                                                               std::uint32_t source) {
-  const __m256i s = _mm256_set1_epi32(static_cast<int>(source));
-  const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (source >> 24)));
+                                                                               const ColorOver& over) {
   int i = 0;
   if (align) {
     const int head = static_cast<int>((32 - (reinterpret_cast<std::uintptr_t>(dst) & 31)) & 31) / 4;
     if (head > 0 && count >= 16 + head) {
-      color_run_sse2(dst, head, source);
+      color_tail_avx2(dst, head, over);
       i = head;
     }
   }
   for (; i + 16 <= count; i += 16) {
     auto* p = reinterpret_cast<__m256i*>(dst + i);
     const __m256i a = _mm256_loadu_si256(p), b = _mm256_loadu_si256(p + 1);
-    _mm256_storeu_si256(p, color_over8_avx2(a, s, inverse));
-    _mm256_storeu_si256(p + 1, color_over8_avx2(b, s, inverse));
+    _mm256_storeu_si256(p, color_over8_avx2(a, over.source, over.multiplier));
+    _mm256_storeu_si256(p + 1, color_over8_avx2(b, over.source, over.multiplier));
   }
   if (i + 8 <= count) {
     auto* p = reinterpret_cast<__m256i*>(dst + i);
-    _mm256_storeu_si256(p, color_over8_avx2(_mm256_loadu_si256(p), s, inverse));
+    _mm256_storeu_si256(p, color_over8_avx2(_mm256_loadu_si256(p), over.source, over.multiplier));
     i += 8;
   }
-  if (i < count) color_run_sse2(dst + i, count - i, source);
+  if (i < count) color_tail_avx2(dst + i, count - i, over);
 }
 
 __attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int count, std::uint32_t source) {
-  color_run_avx2_body<false>(dst, count, source);
+  color_run_avx2_body<false>(dst, count, color_over_of(source));
 }
 
 // The same run on rows of a buffer, the loop over rows kept inside the one call.
 __attribute__((target("avx2"))) void color_rect_avx2(std::uint32_t* row, std::ptrdiff_t stride, int rows,
                                                      int count, std::uint32_t source) {
-  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body<true>(row, count, source);
+  const ColorOver over = color_over_of(source);
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body<true>(row, count, over);
+}
+
+// Runs of one or two pixels down many rows (the sides of thin strokes): two rows blended in
+// one register.
+__attribute__((target("avx2"))) void color_column_avx2(std::uint32_t* row, std::ptrdiff_t stride, int rows,
+                                                       int count, std::uint32_t source) {
+  const ColorOver over = color_over_of(source);
+  const __m128i s = _mm256_castsi256_si128(over.source);
+  const __m128i multiplier = _mm256_castsi256_si128(over.multiplier);
+  if (count == 1) {
+    int y = 0;
+    for (; y + 2 <= rows; y += 2) {
+      std::uint32_t* next = step_row(row, stride);
+      const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(*row)),
+                                              _mm_cvtsi32_si128(static_cast<int>(*next)));
+      const __m128i out = color_over4_avx2(both, s, multiplier);
+      *row = static_cast<std::uint32_t>(_mm_cvtsi128_si32(out));
+      *next = static_cast<std::uint32_t>(_mm_extract_epi32(out, 1));
+      row = step_row(next, stride);
+    }
+    if (y < rows) color_tail_avx2(row, 1, over);
+    return;
+  }
+  int y = 0;
+  for (; y + 2 <= rows; y += 2) {
+    auto* first = reinterpret_cast<__m128i*>(row);
+    auto* second = reinterpret_cast<__m128i*>(step_row(row, stride));
+    const __m128i out =
+        color_over4_avx2(_mm_unpacklo_epi64(_mm_loadl_epi64(first), _mm_loadl_epi64(second)), s, multiplier);
+    _mm_storel_epi64(first, out);
+    _mm_storeh_pd(reinterpret_cast<double*>(second), _mm_castsi128_pd(out));
+    row = step_row(row, 2 * stride);
+  }
+  if (y < rows) color_tail_avx2(row, 2, over);
 }
 
 __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
@@ -210,7 +302,8 @@ __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int coun
   if (i < count) color_row_sse2(dst + i, count - i, color, coverage + i);
 }
 
-// Four pixels as color_over8_avx2 does eight.
+// Source-over of one colour on four pixels left as bytes, for processors without AVX2: the
+// even and the odd bytes of each 16-bit lane scaled apart, each with the exact divide by 255.
 TESSALIND_SPAN_INLINE __m128i color_over4(__m128i d, __m128i source, __m128i inverse) {
   const __m128i half = _mm_set1_epi16(128);
   const __m128i even_bytes = _mm_set1_epi16(0x00ff);
@@ -240,9 +333,7 @@ void color_rect_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int co
   for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_sse2(row, count, source);
 }
 
-// Runs of one or two pixels down many rows (the sides of thin strokes): the constants made
-// once for the whole column, and two rows blended in one register.
-void color_column(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
+void color_column_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
   const __m128i s = _mm_set1_epi32(static_cast<int>(source));
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
   auto load = [count](const std::uint32_t* p) {
@@ -289,12 +380,14 @@ struct ColorKernels {
   void (*run)(std::uint32_t*, int, std::uint32_t);
   void (*row)(std::uint32_t*, int, std::uint32_t, const std::uint8_t*);
   void (*rect)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
+  void (*column)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);  // runs of one or two pixels
 };
 
 const ColorKernels& color_kernels() {
-  static const ColorKernels kernels = __builtin_cpu_supports("avx2")
-                                          ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2}
-                                          : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2};
+  static const ColorKernels kernels =
+      __builtin_cpu_supports("avx2")
+          ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
+          : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2, color_column_sse2};
   return kernels;
 }
 
@@ -357,8 +450,6 @@ void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::ui
   const std::uint32_t source = coverage == 255 ? color : scale_pixel(color, coverage);
   if (source >> 24 == 255) return fill_span(dst, static_cast<std::size_t>(count), source);
   if (source == 0) return;
-  if (count < 4) return color_run_narrow(dst, count, source);
-  if (count < 8) return color_run_sse2(dst, count, source);
   color_kernels().run(dst, count, source);
 }
 
@@ -449,9 +540,7 @@ void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_co
         for (int y = 0; y < rows; ++y, first = step_row(first, buffer_.stride))
           fill_span(first, static_cast<std::size_t>(p.count), p.source);
       else if (p.count <= 2)
-        color_column(first, buffer_.stride, rows, p.count, p.source);
-      else if (p.count < 8)
-        color_rect_sse2(first, buffer_.stride, rows, p.count, p.source);
+        color_kernels().column(first, buffer_.stride, rows, p.count, p.source);
       else
         color_kernels().rect(first, buffer_.stride, rows, p.count, p.source);
     }
