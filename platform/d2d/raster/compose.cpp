@@ -144,9 +144,10 @@ constexpr RoundingMultipliers rounding_multipliers() {
   for (int f = 0; f < 256; ++f) {
     int low = 0;
     for (int d = 1; d < 256; ++d) {
-      // m * 2^15 <= d * multiplier + 2^14
-      const int m = static_cast<int>(mul255(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f)));
-      low = std::max(low, (m * 32768 - 16384 + d - 1) / d);
+      // exact * 2^15 <= d * m + 2^14 (the upper bound holds for the least m)
+      const int exact =
+          static_cast<int>(mul255(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f)));
+      low = std::max(low, (exact * 32768 - 16384 + d - 1) / d);
     }
     table.of[f] = static_cast<std::int16_t>(low);
   }
