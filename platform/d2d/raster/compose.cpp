@@ -269,7 +269,7 @@ __attribute__((target("avx2"))) void color_column_avx2(std::uint32_t* row, std::
     const __m128i out =
         color_over4_avx2(_mm_unpacklo_epi64(_mm_loadl_epi64(first), _mm_loadl_epi64(second)), s, multiplier);
     _mm_storel_epi64(first, out);
-    _mm_storeh_pd(reinterpret_cast<double*>(second), _mm_castsi128_pd(out));
+    _mm_storel_epi64(second, _mm_unpackhi_epi64(out, out));
     row = step_row(row, 2 * stride);
   }
   if (y < rows) color_tail_avx2(row, 2, over);
