@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace tessalind::d2d {
@@ -47,9 +48,7 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   if (!(width > 0) || !std::isfinite(width)) return;
   half_width_ = width / 2;
   arc_points_left_ = kArcPointBudget;
-  const double ratio = 1 - double{tolerance_} / half_width_;
-  arc_step_ = std::min(ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2,
-                       std::numbers::pi / 2);
+  arc_step_ = 0;
   half_turn_.count = 0;
   line_join_ = s.line_join;
   const float miter_limit = std::isfinite(s.miter_limit) ? std::max(1.0f, s.miter_limit) : 1.0f;
@@ -64,30 +63,44 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
     dasher_.split(points, flags, figure.closed, s, pattern, *this);
   }
   outline_ = nullptr;
+  // Only a huge polygon leaves its room behind: the next stroke starts small again.
+  if (room_end_ - polygon_.get() > kKeptPolygonPoints) {
+    polygon_.reset();
+    cursor_ = room_end_ = nullptr;
+  }
 }
 
-void Stroker::begin_polygon() { polygon_start_ = outline_->points.size(); }
+void Stroker::begin_polygon() { cursor_ = polygon_.get(); }
+
+void Stroker::grow_polygon() {
+  const std::size_t used = static_cast<std::size_t>(cursor_ - polygon_.get());
+  const std::size_t capacity = std::max<std::size_t>(2 * used, 64);
+  std::unique_ptr<Point[]> larger = std::make_unique_for_overwrite<Point[]>(capacity);
+  std::copy(polygon_.get(), cursor_, larger.get());
+  polygon_ = std::move(larger);
+  cursor_ = polygon_.get() + used;
+  room_end_ = polygon_.get() + capacity;
+}
 
 void Stroker::emit(Point p) {
   const Point q = output_.apply(p);
-  std::vector<Point>& points = outline_->points;
-  if (points.size() > polygon_start_ && points.back().x == q.x && points.back().y == q.y) return;
-  points.push_back(q);
+  if (cursor_ != polygon_.get() && cursor_[-1].x == q.x && cursor_[-1].y == q.y) return;
+  if (cursor_ == room_end_) grow_polygon();
+  *cursor_++ = q;
 }
 
 void Stroker::end_polygon() {
-  const std::size_t count = outline_->points.size() - polygon_start_;
-  const bool finite =
-      std::all_of(outline_->points.begin() + static_cast<std::ptrdiff_t>(polygon_start_),
-                  outline_->points.end(), [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+  Point* const first = polygon_.get();
+  const std::size_t count = static_cast<std::size_t>(cursor_ - first);
   // A polygon that overflowed the floats is left out whole: a part of it would not close.
-  if (count < 3 || !finite) {
-    outline_->points.resize(polygon_start_);
+  if (count < 3 ||
+      !std::all_of(first, cursor_, [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
     return;
-  }
+  const std::size_t start = outline_->points.size();
+  outline_->points.insert(outline_->points.end(), first, cursor_);
   outline_->vertex_flags.resize(outline_->points.size(), 0);
   outline_->figures.push_back(
-      {static_cast<std::uint32_t>(polygon_start_), static_cast<std::uint32_t>(count), true, true});
+      {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(count), true, true});
 }
 
 // The direction and length of every piece of the run, once for both its sides.
@@ -271,6 +284,11 @@ Stroker::ArcSteps Stroker::arc_steps(int count, double magnitude) {
 // excluded. They sit slightly outside the circle, by the factor that gives the polygon the
 // area of the true arc.
 void Stroker::arc(Point centre, Point from, double sweep) {
+  if (arc_step_ == 0) {
+    const double ratio = 1 - double{tolerance_} / half_width_;
+    arc_step_ = std::min(ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2,
+                         std::numbers::pi / 2);
+  }
   const double magnitude = std::fabs(sweep);
   int count = std::clamp(static_cast<int>(std::ceil(magnitude / arc_step_)), 1, kMaxCurveLines);
   // A stroke whose caps and joins have used up the budget draws its remaining arcs coarse: only a

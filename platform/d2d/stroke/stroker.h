@@ -3,6 +3,7 @@
 // turn the same way, so filling them non-zero gives the union.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/d2d/geometry/flatten.h"
@@ -43,17 +44,21 @@ class Stroker final : private RunConsumer {
   void arc(Point centre, Point from, double sweep);
   void emit(Point p);
   void begin_polygon();
+  [[gnu::noinline]] void grow_polygon();
   void end_polygon();
 
   // Points all round caps and joins of one stroke may take at full precision, and what an arc takes once
   // they are spent.
   static constexpr int kArcPointBudget = 1 << 22;
   static constexpr int kCoarseArcPoints = 4;
+  // The most room for a polygon's points kept from one stroke to the next.
+  static constexpr std::ptrdiff_t kKeptPolygonPoints = 1 << 16;
 
   float half_width_ = 0;
   int arc_points_left_ = kArcPointBudget;
   float tolerance_ = 0;  // in the space being stroked
-  // The largest step of an arc whose chords stay within the tolerance of the circle.
+  // The largest step of an arc whose chords stay within the tolerance of the circle, worked
+  // out on the first arc of a stroke (0 until then).
   double arc_step_ = 0;
   // A half turn's steps (every round cap), worked out on the first one of a stroke.
   ArcSteps half_turn_{};
@@ -62,7 +67,11 @@ class Stroker final : private RunConsumer {
   float miter_limit_ = 10;
   Transform output_ = Transform::identity();
   FlatPath* outline_ = nullptr;
-  std::size_t polygon_start_ = 0;
+  // The polygon being emitted, before it joins the outline: points up to cursor_, room up to
+  // room_end_.
+  std::unique_ptr<Point[]> polygon_;
+  Point* cursor_ = nullptr;
+  Point* room_end_ = nullptr;
   std::vector<Piece> pieces_;  // of the run being outlined
   Dasher dasher_;
 };
