@@ -70,19 +70,17 @@ AxisCells cells_of(float outer_low, float outer_high, float inner_low, float inn
     order(edges[1], edges[3]);
     order(edges[1], edges[2]);
   }
-  // Each edge's pixel starts a cell and the pixel after it starts the next: the two sorted
-  // lists merged, between first and last.
+  // Each edge's pixel starts a cell and the pixel after it starts the next. Taken in turn
+  // they are in order but where two edges share a pixel: there the running maximum repeats
+  // a cut already made, which leaves an empty cell.
   int cuts[10];
   int cut_count = 0;
   cuts[cut_count++] = first;
-  for (int i = 0, j = 0; i < edge_count || j < edge_count;) {
-    const int after = j < edge_count ? std::min(edges[j] + 1, last) : last;
-    if (i < edge_count && edges[i] <= after) {
-      cuts[cut_count++] = edges[i++];
-    } else {
-      cuts[cut_count++] = after;
-      ++j;
-    }
+  for (int i = 0; i < edge_count; ++i) {
+    cuts[cut_count] = std::max(edges[i], cuts[cut_count - 1]);
+    ++cut_count;
+    cuts[cut_count] = std::max(std::min(edges[i] + 1, last), cuts[cut_count - 1]);
+    ++cut_count;
   }
   cuts[cut_count++] = last;
   // Neighbours with the same overlaps are one cell: they have the same coverage in every row.
@@ -104,6 +102,34 @@ AxisCells cells_of(float outer_low, float outer_high, float inner_low, float inn
     ++cells.count;
   }
   return cells;
+}
+
+// Whether each edge of r lies between two pixels, or beyond the clip, where it is cut anyway.
+bool on_pixel_edges(const Rect& r, const IntRect& clip) {
+  auto on_edge = [](float v, int low, int high) {
+    return !(v > low && v < high) || floor_in(v, low, high) == v;
+  };
+  return on_edge(r.left, clip.left, clip.right) && on_edge(r.right, clip.left, clip.right) &&
+         on_edge(r.top, clip.top, clip.bottom) && on_edge(r.bottom, clip.top, clip.bottom);
+}
+
+// A box (its pixels, already cut to the clip) less an inner box, both on pixel edges: every
+// pixel is covered or not, and the bands are the rows above, beside and below the hole.
+void fill_whole_pixels(const IntRect& box, const Rect* inner, SpanSink& sink) {
+  const SpanSink::Run whole{box.left, box.right - box.left, 255};
+  const int hole_top = inner ? floor_in(inner->top, box.top, box.bottom) : box.top;
+  const int hole_bottom = inner ? floor_in(inner->bottom, box.top, box.bottom) : box.top;
+  const int hole_left = inner ? floor_in(inner->left, box.left, box.right) : box.left;
+  const int hole_right = inner ? floor_in(inner->right, box.left, box.right) : box.left;
+  if (hole_top >= hole_bottom || hole_left >= hole_right)
+    return sink.blend_rows(box.top, box.bottom, &whole, 1);
+  if (box.top < hole_top) sink.blend_rows(box.top, hole_top, &whole, 1);
+  SpanSink::Run sides[2];
+  int side_count = 0;
+  if (box.left < hole_left) sides[side_count++] = {box.left, hole_left - box.left, 255};
+  if (hole_right < box.right) sides[side_count++] = {hole_right, box.right - hole_right, 255};
+  if (side_count > 0) sink.blend_rows(hole_top, hole_bottom, sides, side_count);
+  if (hole_bottom < box.bottom) sink.blend_rows(hole_bottom, box.bottom, &whole, 1);
 }
 
 }  // namespace
@@ -154,6 +180,8 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   const int left = floor_in(outer.left, clip.left, clip.right);
   const int right = ceil_in(outer.right, clip.left, clip.right);
   if (top >= bottom || left >= right) return;
+  if (on_pixel_edges(outer, clip) && (!has_inner || on_pixel_edges(inner, clip)))
+    return fill_whole_pixels({left, top, right, bottom}, has_inner ? &inner : nullptr, sink);
   const AxisCells rows = cells_of(outer.top, outer.bottom, inner.top, inner.bottom, has_inner, top, bottom);
   const AxisCells columns =
       cells_of(outer.left, outer.right, inner.left, inner.right, has_inner, left, right);
