@@ -234,11 +234,26 @@ __attribute__((target("avx2"))) void color_run_avx2(std::uint32_t* dst, int coun
   color_run_avx2_body<false>(dst, count, color_over_of(source));
 }
 
-// The same run on rows of a buffer, the loop over rows kept inside the one call.
+// Asks for the cache lines of count pixels from p ahead of their use.
+TESSALIND_SPAN_INLINE void prefetch_run(const std::uint32_t* p, int count) {
+  const auto first = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63};
+  const auto last = reinterpret_cast<std::uintptr_t>(p + count) - 1;
+  for (std::uintptr_t line = first; line <= last; line += 64)
+    _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+}
+
+// The same run on rows of a buffer, the loop over rows kept inside the one call. The next
+// long row's lines are asked for while this one is blended: a new row lies in a new page
+// every other row or so, where the processor's own prefetching starts afresh (on rows of
+// 128 pixels and more this measured a tenth to a fifth faster; on rows of 32, a little slower).
 __attribute__((target("avx2"))) void color_rect_avx2(std::uint32_t* row, std::ptrdiff_t stride, int rows,
                                                      int count, std::uint32_t source) {
   const ColorOver over = color_over_of(source);
-  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_avx2_body<true>(row, count, over);
+  const int ahead = count >= 64 ? rows - 1 : 0;
+  for (int y = 0; y < rows; ++y, row = step_row(row, stride)) {
+    if (y < ahead) prefetch_run(step_row(row, stride), count);
+    color_run_avx2_body<true>(row, count, over);
+  }
 }
 
 // Runs of one or two pixels down many rows (the sides of thin strokes): two rows blended in
