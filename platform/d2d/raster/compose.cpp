@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace tessalind::d2d {
@@ -394,11 +395,17 @@ struct ColorKernels {
   void (*column)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);  // runs of one or two pixels
 };
 
+// TESSALIND_SIMD=sse2 in the environment keeps to the SSE2 loops on any processor, so that
+// they are tested where AVX2 would be chosen.
+bool avx2_chosen() {
+  const char* simd = std::getenv("TESSALIND_SIMD");
+  return __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
+}
+
 const ColorKernels& color_kernels() {
   static const ColorKernels kernels =
-      __builtin_cpu_supports("avx2")
-          ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
-          : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2, color_column_sse2};
+      avx2_chosen() ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
+                    : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2, color_column_sse2};
   return kernels;
 }
 
