@@ -1,8 +1,8 @@
 // The imaging service's codecs, called directly and through the component's classes, beside libjpeg-turbo and
 // libpng called directly, at the same settings, on a 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096
 // screenshot-like picture (PNG), in one run. Every decode writes into memory of its own, as a client's new
-// image is, so that each side pays for the pages it fills. Prints the ratios of the medians and the file
-// sizes at the end; absolute times on a shared machine mean little.
+// image is, so that each side pays for the pages it fills. Prints the ratios of the medians, with how much
+// each side varied, and the file sizes at the end; absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <cstdio>
@@ -360,26 +360,24 @@ int main(int argc, char** argv) {
   encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* ours, const char* direct) {
-    return reporter.ratio(std::string(ours) + "/real_time", std::string(direct) + "/real_time");
+  // A ratio of medians, with each side's coefficient of variation over its repetitions.
+  auto print_ratio = [&](const char* label, const char* ours, const char* direct, const char* target) {
+    const std::string a = std::string(ours) + "/real_time", b = std::string(direct) + "/real_time";
+    std::printf("%-40s %.3f (spread %.1f%% and %.1f%%)%s\n", label, reporter.ratio(a, b),
+                100 * reporter.spreads[a], 100 * reporter.spreads[b], target);
   };
-  std::printf("\nJPEG decode, service / libjpeg-turbo: %.3f (target at most 1.1)\n",
-              ratio("BM_JpegDecodeService", "BM_JpegDecodeDirect"));
-  std::printf("JPEG encode, service / libjpeg-turbo: %.3f\n",
-              ratio("BM_JpegEncodeService", "BM_JpegEncodeDirect"));
-  std::printf("PNG decode, service / libpng:         %.3f (target at most 1.1)\n",
-              ratio("BM_PngDecodeService", "BM_PngDecodeDirect"));
-  std::printf("PNG encode, service / libpng:         %.3f (target at most 1.1)\n",
-              ratio("BM_PngEncodeService", "BM_PngEncodeDirect"));
+  const char* const within = ", target at most 1.1";
+  std::printf("\nRatios of the medians:\n");
+  print_ratio("JPEG decode, service / libjpeg-turbo:", "BM_JpegDecodeService", "BM_JpegDecodeDirect", within);
+  print_ratio("JPEG encode, service / libjpeg-turbo:", "BM_JpegEncodeService", "BM_JpegEncodeDirect", "");
+  print_ratio("PNG decode, service / libpng:", "BM_PngDecodeService", "BM_PngDecodeDirect", within);
+  print_ratio("PNG encode, service / libpng:", "BM_PngEncodeService", "BM_PngEncodeDirect", within);
   std::printf("Through the component's classes (streams, a WicBitmap and its lock):\n");
-  std::printf("JPEG decode, component / libjpeg-turbo: %.3f\n",
-              ratio("BM_JpegDecodeComponent", "BM_JpegDecodeDirect"));
-  std::printf("JPEG encode, component / libjpeg-turbo: %.3f\n",
-              ratio("BM_JpegEncodeComponent", "BM_JpegEncodeDirect"));
-  std::printf("PNG decode, component / libpng:         %.3f\n",
-              ratio("BM_PngDecodeComponent", "BM_PngDecodeDirect"));
-  std::printf("PNG encode, component / libpng:         %.3f\n",
-              ratio("BM_PngEncodeComponent", "BM_PngEncodeDirect"));
+  print_ratio("JPEG decode, component / libjpeg-turbo:", "BM_JpegDecodeComponent", "BM_JpegDecodeDirect",
+              within);
+  print_ratio("JPEG encode, component / libjpeg-turbo:", "BM_JpegEncodeComponent", "BM_JpegEncodeDirect", "");
+  print_ratio("PNG decode, component / libpng:", "BM_PngDecodeComponent", "BM_PngDecodeDirect", within);
+  print_ratio("PNG encode, component / libpng:", "BM_PngEncodeComponent", "BM_PngEncodeDirect", within);
   const std::size_t ours =
       encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
   std::printf("PNG file, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n", ours,

@@ -15,6 +15,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv")
+        spreads[name] = run.real_accumulated_time;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (!median && (run.run_type != Run::RT_Iteration || with_median_.count(name))) continue;
       if (median) with_median_.insert(name);
@@ -29,6 +31,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> times;     // by benchmark name
   std::map<std::string, double> counters;  // by "<benchmark name> <counter name>"
+  // A repeated benchmark's coefficient of variation over its repetitions (0.02 for 2%), by name.
+  std::map<std::string, double> spreads;
 
  private:
   std::set<std::string> with_median_;  // names whose median has been kept
