@@ -547,10 +547,12 @@ void SolidColorSink::blend_rows(int top, int bottom, const Run* runs, int run_co
     prepared[prepared_count++] = {x, count, source};
   }
   // Run by run down a block of rows: each run's kernel and constants are chosen once per
-  // block, and the block's rows stay in cache from one run to the next.
-  constexpr int kBlockRows = 16;
-  for (int block = top; block < bottom; block += kBlockRows) {
-    const int rows = std::min(kBlockRows, bottom - block);
+  // block, and the block's rows and their pages stay at hand from one run to the next (eight
+  // rows measured faster than four or sixteen on the sides of stroked boxes). One run goes
+  // down all its rows at once.
+  const int block_rows = prepared_count == 1 ? bottom - top : 8;
+  for (int block = top; block < bottom; block += block_rows) {
+    const int rows = std::min(block_rows, bottom - block);
     for (int i = 0; i < prepared_count; ++i) {
       const Prepared& p = prepared[i];
       std::uint32_t* first = buffer_.row(block) + p.x;
