@@ -31,20 +31,6 @@ bool hull_outside(const Point* p, int count, const Rect* cull) {
   return right < cull->left || left > cull->right || bottom < cull->top || top > cull->bottom;
 }
 
-// The lines of one cubic (start excluded), appended to points.
-void flatten_cubic(Point p0, Point p1, Point p2, Point p3, float tolerance, std::vector<Point>& points) {
-  if (!(tolerance > 0)) tolerance = kDefaultTolerance;
-  const double dd = std::max(length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
-                             length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
-  const int n = lines_for(dd, 0.75, tolerance);
-  for (int i = 1; i < n; ++i) {
-    const float t = static_cast<float>(i) / n, u = 1 - t;
-    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    points.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
-  }
-  points.push_back(p3);
-}
-
 class FigureFlattener {
  public:
   FigureFlattener(const Transform& transform, float tolerance, const Rect* cull, FlatPath& out)
@@ -134,10 +120,16 @@ class FigureFlattener {
     const Point p0 = last();
     const Point hull[4] = {p0, p1, p2, p3};
     if (hull_outside(hull, 4, cull_)) return push(p3, flags);
-    scratch_.clear();
-    flatten_cubic(p0, p1, p2, p3, tolerance_, scratch_);
-    for (std::size_t i = 0; i + 1 < scratch_.size(); ++i)
-      push(scratch_[i], static_cast<std::uint8_t>(flags | kVertexCurveInner));
+    // Uniform steps, the last one ending on p3 itself.
+    const double dd = std::max(length(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                               length(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+    const int n = lines_for(dd, 0.75, tolerance_);
+    const auto inner = static_cast<std::uint8_t>(flags | kVertexCurveInner);
+    for (int i = 1; i < n; ++i) {
+      const float t = static_cast<float>(i) / n, u = 1 - t;
+      const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+      push({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y}, inner);
+    }
     push(p3, flags);
   }
 
@@ -213,7 +205,6 @@ class FigureFlattener {
   bool valid_ = true;
   std::size_t figure_first_ = 0;
   Point current_world_{};
-  std::vector<Point> scratch_;
 };
 
 }  // namespace
