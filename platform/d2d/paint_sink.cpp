@@ -31,31 +31,32 @@ bool PaintSink::cut(int y, int& x, int& count, int* skipped) const {
 }
 
 void PaintSink::paint(int y, int x, int count, const std::uint8_t* coverage) {
-  std::uint32_t* dst = surface_.at(x, y);
-  if (!source_) {
-    engine::blend_color_row(dst, count, color_, coverage);
-    return;
-  }
+  if (!source_) return engine::blend_color_row(surface_.at(x, y), count, color_, coverage);
+  paint_source(y, x, count, coverage);
+}
+
+void PaintSink::paint_source(int y, int x, int count, const std::uint8_t* coverage) {
   fetched_.resize(std::size_t(count));
   source_->fetch(y, x, count, fetched_.data());
-  engine::blend_over(dst, fetched_.data(), count, coverage);
+  engine::blend_over(surface_.at(x, y), fetched_.data(), count, coverage);
 }
 
 void PaintSink::blend_row(int y, int x, int count, const std::uint8_t* coverage) {
   int skipped = 0;
   if (!cut(y, x, count, &skipped)) return;
-  coverage += skipped;
   // Unweighed coverage is painted as the rasterizer handed it, without a copy.
-  if (clip_.soft || opacity_ != 255) {
-    weights_.assign(coverage, coverage + count);
-    for (int i = 0; i < count; ++i) {
-      std::uint32_t w = weights_[i];
-      if (clip_.soft) w = engine::mul255(w, clip_.coverage(x + i, y));
-      weights_[i] = static_cast<std::uint8_t>(engine::mul255(w, opacity_));
-    }
-    coverage = weights_.data();
+  if (clip_.soft || opacity_ != 255) return blend_weighed_row(y, x, count, coverage + skipped);
+  paint(y, x, count, coverage + skipped);
+}
+
+void PaintSink::blend_weighed_row(int y, int x, int count, const std::uint8_t* coverage) {
+  weights_.assign(coverage, coverage + count);
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t w = weights_[i];
+    if (clip_.soft) w = engine::mul255(w, clip_.coverage(x + i, y));
+    weights_[i] = static_cast<std::uint8_t>(engine::mul255(w, opacity_));
   }
-  paint(y, x, count, coverage);
+  paint(y, x, count, weights_.data());
 }
 
 void PaintSink::blend_run(int y, int x, int count, std::uint8_t coverage) {

@@ -59,6 +59,10 @@ class PaintSink final : public engine::SpanSink {
   // Cuts [x, x + count) of row y to the clip and the surface; false when nothing is left.
   bool cut(int y, int& x, int& count, int* skipped) const;
   void paint(int y, int x, int count, const std::uint8_t* coverage);
+  void paint_source(int y, int x, int count, const std::uint8_t* coverage);
+  // Coverage scaled by the soft clip and the opacity first (kept apart from blend_row, whose
+  // plain case stays short).
+  void blend_weighed_row(int y, int x, int count, const std::uint8_t* coverage);
 
   Surface surface_;
   ClipRegion clip_;
