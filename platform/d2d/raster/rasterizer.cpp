@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace tessalind::d2d {
 namespace {
 
 constexpr int kOne = 256;                        // one pixel in 24.8 fixed point
 constexpr std::int64_t kFull = 2 * kOne * kOne;  // the sweep value of a fully covered pixel
+// Untouched cells between two groups of a row, up to this many, fully covered or not at all,
+// join the groups: one row of coverage goes to the sink instead of a row, a run and a row.
+// Either coverage paints the same through a row as through a run.
+constexpr int kJoinedGap = 32;
 
 // The coverage 0..255 of a cell's swept value (twice its signed area, in 1/256 pixel units
 // squared) under the fill rule.
@@ -256,7 +261,7 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
 
 // Touched cells next to each other go to the sink as one row of coverage (a cell whose
 // coverage is 0 leaves its pixel as it is), the untouched cells between groups as one run
-// of the cover carried across them.
+// of the cover carried across them, or, when few, as part of the row.
 template <FillMode mode>
 void Rasterizer::sweep_row(int y, int first_word, int last_word, SpanSink& sink) {
   const int width = clip_.right - clip_.left;
@@ -272,12 +277,17 @@ void Rasterizer::sweep_row(int y, int first_word, int last_word, SpanSink& sink)
       const int cell = base + std::countr_zero(bits);
       bits &= bits - 1;
       if (cell != group_end) {
-        if (group_end > group_start)
-          sink.blend_row(y, origin + group_start, group_end - group_start,
-                         row_coverage_.data() + group_start);
         const std::uint8_t between = coverage_of<mode>(accumulated * (2 * kOne));
-        if (between) sink.blend_run(y, origin + group_end, cell - group_end, between);
-        group_start = cell;
+        const int gap = cell - group_end;
+        if (group_end > group_start && gap <= kJoinedGap && (between == 0 || between == 255)) {
+          std::memset(row_coverage_.data() + group_end, between, static_cast<std::size_t>(gap));
+        } else {
+          if (group_end > group_start)
+            sink.blend_row(y, origin + group_start, group_end - group_start,
+                           row_coverage_.data() + group_start);
+          if (between) sink.blend_run(y, origin + group_end, gap, between);
+          group_start = cell;
+        }
       }
       accumulated += cover_[cell];
       row_coverage_[cell] = coverage_of<mode>(accumulated * (2 * kOne) - area_[cell]);

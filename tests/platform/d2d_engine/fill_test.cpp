@@ -2,6 +2,7 @@
 // and arcs, and hostile input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -209,6 +210,63 @@ TEST(Fill, FiguresOnTheClipsSidesDrawAsUnderAWiderClip) {
           ASSERT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : 0u)
               << x << "," << y << " mode " << static_cast<int>(mode) << " aa " << antialias;
         }
+      }
+    }
+  }
+}
+
+// Boxes side by side in one path, with gaps, interiors and edges of many widths between
+// them: short gaps and interiors reach the sink inside a row of coverage, long ones and
+// partly covered ones as runs. Every pixel, over a picture already painted, is the formula
+// applied to its exact area.
+TEST(Fill, RowsOfBoxesWithGapsOfEveryWidthPaintTheirExactAreas) {
+  struct Box {
+    float left, right;
+  };
+  std::vector<Box> boxes;
+  float x = 0.75f;
+  for (int width = 0; width < 40; width += 3) {
+    boxes.push_back({x, x + 0.5f + width});  // an interior of about width pixels
+    x += 1.25f + width;
+    x += 0.5f + static_cast<float>(width % 7) * 6;  // a gap before the next box
+  }
+  const float top = 1.25f, bottom = 6.75f;
+  Path shape;
+  for (const Box& b : boxes) {
+    shape.begin_figure({b.left, top}, true);
+    shape.line_to({b.right, top});
+    shape.line_to({b.right, bottom});
+    shape.line_to({b.left, bottom});
+    shape.end_figure(true);
+  }
+  const int width = static_cast<int>(std::ceil(boxes.back().right)) + 2;
+  std::vector<std::uint32_t> background(static_cast<std::size_t>(width) * 8);
+  for (std::size_t i = 0; i < background.size(); ++i)
+    background[i] =
+        pack_premultiplied(static_cast<std::uint8_t>(i * 7 % 200), static_cast<std::uint8_t>(i % 200),
+                           static_cast<std::uint8_t>(i * 3 % 200), 200);
+  const std::uint32_t color = pack_premultiplied(40, 90, 20, 160);
+  auto covered = [&](int px, int py) {
+    const float h = std::max(0.0f, std::min<float>(py + 1, bottom) - std::max<float>(py, top));
+    float w = 0;
+    for (const Box& b : boxes)
+      w += std::max(0.0f, std::min<float>(px + 1, b.right) - std::max<float>(px, b.left));
+    return static_cast<std::uint32_t>(std::floor(w * h * 255 + 0.5f));
+  };
+  for (FillMode mode : {FillMode::Winding, FillMode::Alternate}) {
+    shape.set_fill_mode(mode);
+    std::vector<std::uint32_t> pixels = background;
+    SolidColorSink sink({reinterpret_cast<std::uint8_t*>(pixels.data()), width, 8, width * 4}, color);
+    fill_path(shape, Transform::identity(), {{0, 0, width, 8}, true, 0}, sink);
+    for (int py = 0; py < 8; ++py) {
+      for (int px = 0; px < width; ++px) {
+        const std::uint32_t d = background[py * width + px], c = covered(px, py);
+        std::uint32_t expected = 0;
+        for (int i = 0; i < 4; ++i) {
+          const std::uint32_t s = mul255(color >> (8 * i) & 0xff, c);
+          expected |= (s + mul255(d >> (8 * i) & 0xff, 255 - mul255(color >> 24, c))) << (8 * i);
+        }
+        ASSERT_EQ(pixels[py * width + px], expected) << px << "," << py << " mode " << static_cast<int>(mode);
       }
     }
   }
