@@ -169,40 +169,35 @@ inline void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int directio
 }
 
 // A piece that crosses cells, where it crosses each cell's side: one reciprocal, then a
-// multiply per side.
+// multiply per side. The cells between the first and the last are crossed from side to side.
 void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int direction) {
   const double rise = static_cast<double>(fy1 - fy0) / (x1 - x0);
+  auto y_at = [&](int x) { return std::min(fy1, fy0 + static_cast<int>(rise * (x - x0))); };
   if (x1 > x0) {
     int cell = x0 >> 8;
-    int xa = x0, ya = fy0;
-    for (;;) {
-      const int boundary = (cell + 1) * kOne;
-      const int base = cell * kOne;
-      if (boundary >= x1) {
-        touch(cell, direction * (fy1 - ya), direction * ((xa - base) + (x1 - base)) * (fy1 - ya));
-        return;
-      }
-      const int yb = std::min(fy1, fy0 + static_cast<int>(rise * (boundary - x0)));
-      touch(cell, direction * (yb - ya), direction * ((xa - base) + kOne) * (yb - ya));
-      xa = boundary;
+    int side = (cell + 1) * kOne;
+    int ya = y_at(side);
+    touch(cell, direction * (ya - fy0), direction * ((x0 - cell * kOne) + kOne) * (ya - fy0));
+    for (++cell, side += kOne; side < x1; ++cell, side += kOne) {
+      const int yb = y_at(side);
+      const int cover = direction * (yb - ya);
+      touch(cell, cover, cover * kOne);
       ya = yb;
-      ++cell;
     }
+    touch(cell, direction * (fy1 - ya), direction * (x1 - cell * kOne) * (fy1 - ya));
+    return;
   }
   int cell = (x0 - 1) >> 8;
-  int xa = x0, ya = fy0;
-  for (;;) {
-    const int base = cell * kOne;
-    if (base <= x1) {
-      touch(cell, direction * (fy1 - ya), direction * ((xa - base) + (x1 - base)) * (fy1 - ya));
-      return;
-    }
-    const int yb = std::min(fy1, fy0 + static_cast<int>(rise * (base - x0)));
-    touch(cell, direction * (yb - ya), direction * (xa - base) * (yb - ya));
-    xa = base;
+  int side = cell * kOne;
+  int ya = y_at(side);
+  touch(cell, direction * (ya - fy0), direction * (x0 - side) * (ya - fy0));
+  for (--cell, side -= kOne; side > x1; --cell, side -= kOne) {
+    const int yb = y_at(side);
+    const int cover = direction * (yb - ya);
+    touch(cell, cover, cover * kOne);
     ya = yb;
-    --cell;
   }
+  touch(cell, direction * (fy1 - ya), direction * (kOne + x1 - side) * (fy1 - ya));
 }
 
 void Rasterizer::render(FillMode mode, SpanSink& sink) {
