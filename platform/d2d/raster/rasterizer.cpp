@@ -123,11 +123,11 @@ void Rasterizer::add_clipped(double x0, double y0, double x1, double y1) {
   }
 }
 
-void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
+inline void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
+  // x and y are inside the clip by now (cut there, or of a figure wholly inside): x needs no
+  // clamp, y rounds half up without a library call.
   const double origin = clip_.left;
-  const double width = clip_.right - clip_.left;
-  auto fx = [&](double x) { return static_cast<int>(std::clamp(x - origin, 0.0, width) * kOne + 0.5); };
-  // y is inside the clip by now; rounding half up, without a library call.
+  auto fx = [&](double x) { return static_cast<int>((x - origin) * kOne + 0.5); };
   auto fy = [&](double y) {
     const double v = y * kOne + 0.5;
     const int i = static_cast<int>(v);
