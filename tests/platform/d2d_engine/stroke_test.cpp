@@ -362,5 +362,31 @@ TEST(Stroke, RoundCapsOfAHugeScaleStayWithinABoundedOutline) {
   EXPECT_LT(outline.points.size(), std::size_t{8} << 20);
 }
 
+// However many points the caps of a wide stroke take, each one and each chord between two stays
+// within the drawing tolerance of the cap's circle.
+TEST(Stroke, RoundCapsOfAWideStrokeKeepToTheirCircle) {
+  const StrokeStyleDesc round = caps(CapStyle::Round, CapStyle::Round);
+  const double half_width = 500, tolerance = 0.1;
+  Stroker stroker;
+  FlatPath scratch, outline;
+  stroker.stroke(polyline({{0, 0}, {10, 0}}), 2 * half_width, &round, Transform::identity(), tolerance,
+                 scratch, outline);
+  ASSERT_EQ(outline.figures.size(), 1u);
+  const FlatFigure& figure = outline.figures[0];
+  // A cap's points lie beyond its end of the line; the sides' ends lie on the ends.
+  auto centre_of = [](Point p) { return p.x >= 10 ? 10.0 : p.x <= 0 ? 0.0 : NAN; };
+  int cap_points = 0;
+  for (std::uint32_t i = 0; i < figure.point_count; ++i) {
+    const Point p = outline.points[figure.first_point + i];
+    const Point q = outline.points[figure.first_point + (i + 1) % figure.point_count];
+    const double centre = centre_of(p);
+    if (std::isnan(centre) || centre != centre_of(q)) continue;
+    ++cap_points;
+    EXPECT_NEAR(std::hypot(p.x - centre, p.y), half_width, tolerance) << i;
+    EXPECT_NEAR(std::hypot((p.x + q.x) / 2 - centre, (p.y + q.y) / 2), half_width, tolerance) << i;
+  }
+  EXPECT_GT(cap_points, 100);
+}
+
 }  // namespace
 }  // namespace tessalind::d2d
