@@ -345,6 +345,7 @@ void color_rect_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int co
   for (int y = 0; y < rows; ++y, row = step_row(row, stride)) color_run_sse2(row, count, source);
 }
 
+// Runs of one or two pixels down many rows, as color_column_avx2 takes them.
 void color_column_sse2(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, std::uint32_t source) {
   const __m128i s = _mm_set1_epi32(static_cast<int>(source));
   const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
