@@ -49,7 +49,7 @@ void Stroker::stroke(const Path& path, float width, const StrokeStyleDesc* style
   half_width_ = width / 2;
   arc_points_left_ = kArcPointBudget;
   arc_step_ = 0;
-  half_turn_.count = 0;
+  half_turn_count_ = 0;
   line_join_ = s.line_join;
   const float miter_limit = std::isfinite(s.miter_limit) ? std::max(1.0f, s.miter_limit) : 1.0f;
   miter_limit_ = miter_limit;
@@ -268,46 +268,60 @@ void Stroker::cap(Point at, Point d, CapStyle style) {
       emit(add(at, ahead));
       break;
     case CapStyle::Round:
-      arc(at, n, -std::numbers::pi);
+      round_cap(at, n, ahead);
       break;
     case CapStyle::Flat:
       break;
   }
 }
 
-Stroker::ArcSteps Stroker::arc_steps(int count, double magnitude) {
-  const double delta = magnitude / count;
-  return {count, std::cos(delta), std::sin(delta), delta > 1e-6 ? std::sqrt(delta / std::sin(delta)) : 1.0};
-}
-
-// Points of the circle around centre from centre + from, turning by sweep radians; both ends
-// excluded. They sit slightly outside the circle, by the factor that gives the polygon the
-// area of the true arc.
-void Stroker::arc(Point centre, Point from, double sweep) {
+// How many steps an arc of this sweep takes, drawn from the stroke's budget.
+int Stroker::arc_count(double magnitude) {
   if (arc_step_ == 0) {
     const double ratio = 1 - double{tolerance_} / half_width_;
     arc_step_ = std::min(ratio > -1 ? std::max(2 * std::acos(ratio), 1e-3) : std::numbers::pi / 2,
                          std::numbers::pi / 2);
   }
-  const double magnitude = std::fabs(sweep);
   int count = std::clamp(static_cast<int>(std::ceil(magnitude / arc_step_)), 1, kMaxCurveLines);
   // A stroke whose caps and joins have used up the budget draws its remaining arcs coarse: only a
   // stroke far wider than any target under a huge scale gets there, and its work stays bounded.
   if (count > arc_points_left_) count = std::min(count, kCoarseArcPoints);
   arc_points_left_ -= std::min(count, arc_points_left_);
-  // Every cap turns by a half turn: its steps are worked out once a stroke.
-  const bool half_turn = magnitude == std::numbers::pi;
-  if (half_turn && half_turn_.count != count) half_turn_ = arc_steps(count, magnitude);
-  const ArcSteps steps = half_turn ? half_turn_ : arc_steps(count, magnitude);
-  const double sin_step = sweep < 0 ? -steps.sin_step : steps.sin_step;
+  return count;
+}
+
+// The points between an arc's ends sit slightly outside the circle, by the factor that gives
+// the polygon the area of the true arc.
+double Stroker::arc_outward(double step) { return step > 1e-6 ? std::sqrt(step / std::sin(step)) : 1.0; }
+
+// Points of the circle around centre from centre + from, turning by sweep radians; both ends
+// excluded.
+void Stroker::arc(Point centre, Point from, double sweep) {
+  const int count = arc_count(std::fabs(sweep));
+  const double step = sweep / count;
+  const double cos_step = std::cos(step), sin_step = std::sin(step), outward = arc_outward(std::fabs(step));
   double x = from.x, y = from.y;
   for (int i = 1; i < count; ++i) {
-    const double turned_x = x * steps.cos_step - y * sin_step;
-    y = x * sin_step + y * steps.cos_step;
+    const double turned_x = x * cos_step - y * sin_step;
+    y = x * sin_step + y * cos_step;
     x = turned_x;
-    emit(
-        {static_cast<float>(centre.x + x * steps.outward), static_cast<float>(centre.y + y * steps.outward)});
+    emit({static_cast<float>(centre.x + x * outward), static_cast<float>(centre.y + y * outward)});
   }
+}
+
+// The points of a round cap between its ends, a half turn from at + n through at + ahead. Every
+// cap of a stroke has the same ones in the frame of its n and ahead, worked out on the first.
+void Stroker::round_cap(Point at, Point n, Point ahead) {
+  const int count = arc_count(std::numbers::pi);
+  if (count != half_turn_count_) {
+    half_turn_count_ = count;
+    half_turn_.clear();
+    const double step = std::numbers::pi / count, outward = arc_outward(step);
+    for (int i = 1; i < count; ++i)
+      half_turn_.push_back({static_cast<float>(std::cos(i * step) * outward),
+                            static_cast<float>(std::sin(i * step) * outward)});
+  }
+  for (const Point f : half_turn_) emit({at.x + n.x * f.x + ahead.x * f.y, at.y + n.y * f.x + ahead.y * f.y});
 }
 
 }  // namespace tessalind::d2d

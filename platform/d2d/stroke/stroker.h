@@ -26,12 +26,6 @@ class Stroker final : private RunConsumer {
     Point direction;  // unit length
     float length;
   };
-  // How an arc of a given sweep is divided: its steps, the rotation of one step, and the
-  // factor that sets the points between the ends outside the circle.
-  struct ArcSteps {
-    int count;
-    double cos_step, sin_step, outward;
-  };
 
   void take(const StrokeRun& run) override { outline_run(run); }
   void outline_run(const StrokeRun& run);
@@ -40,8 +34,10 @@ class Stroker final : private RunConsumer {
   void loop_side(const StrokeRun& run, bool reversed);
   void join(Point vertex, Point d0, Point d1, bool round, float length_before, float length_after);
   void cap(Point at, Point direction, CapStyle style);
-  static ArcSteps arc_steps(int count, double magnitude);
+  int arc_count(double magnitude);
+  static double arc_outward(double step);
   void arc(Point centre, Point from, double sweep);
+  void round_cap(Point at, Point n, Point ahead);
   void emit(Point p);
   void begin_polygon();
   [[gnu::noinline]] void grow_polygon();
@@ -60,8 +56,10 @@ class Stroker final : private RunConsumer {
   // The largest step of an arc whose chords stay within the tolerance of the circle, worked
   // out on the first arc of a stroke (0 until then).
   double arc_step_ = 0;
-  // A half turn's steps (every round cap), worked out on the first one of a stroke.
-  ArcSteps half_turn_{};
+  // The points of a round cap between its ends, in units of its normal and of the direction
+  // ahead, for caps of half_turn_count_ steps (0: none worked out yet this stroke).
+  std::vector<Point> half_turn_;
+  int half_turn_count_ = 0;
   float miter_limit_squared_ = 100;
   LineJoin line_join_ = LineJoin::Miter;
   float miter_limit_ = 10;
