@@ -42,7 +42,7 @@ void Rasterizer::reset(const IntRect& clip, bool antialias) {
   if (cover_.size() < cells) {
     cover_.resize(cells);
     area_.resize(cells);
-    row_coverage_.resize(cells);
+    row_coverage_.resize(cells + kJoinedGap);
   }
   const std::size_t words = (cells + 63) / 64;
   if (touched_.size() < words) touched_.resize(words);
@@ -275,7 +275,9 @@ void Rasterizer::sweep_row(int y, int first_word, int last_word, SpanSink& sink)
         const std::uint8_t between = coverage_of<mode>(accumulated * (2 * kOne));
         const int gap = cell - group_end;
         if (group_end > group_start && gap <= kJoinedGap && (between == 0 || between == 255)) {
-          std::memset(row_coverage_.data() + group_end, between, static_cast<std::size_t>(gap));
+          // A fixed length, past the gap too: the cells there get their own coverage when
+          // they come, or are not sent.
+          std::memset(row_coverage_.data() + group_end, between, kJoinedGap);
         } else {
           if (group_end > group_start)
             sink.blend_row(y, origin + group_start, group_end - group_start,
