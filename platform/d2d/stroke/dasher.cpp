@@ -117,8 +117,12 @@ void Dasher::split_solid(std::span<const Point> points, std::span<const std::uin
   const std::size_t n = points.size();
   const std::size_t segments = closed ? n : n - 1;
   const bool all_round = style.line_join == LineJoin::Round;
-  current_.points.clear();
-  current_.round_join.clear();
+  // Room for every point, written in place and cut to what was written.
+  current_.points.resize(segments + 1);
+  current_.round_join.resize(segments + 1);
+  Point* run_points = current_.points.data();
+  std::uint8_t* run_joins = current_.round_join.data();
+  std::size_t written = 0;
   bool first_round_flag = false, last_round_at_end = false;
   for (std::size_t i = 0; i < segments; ++i) {
     const std::size_t end = i + 1 < n ? i + 1 : 0;
@@ -127,16 +131,29 @@ void Dasher::split_solid(std::span<const Point> points, std::span<const std::uin
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0) || !std::isfinite(length)) continue;
     const bool round_flag = (flags[i + 1 < n ? i + 1 : n - 1] & kVertexRoundJoin) != 0;
-    if (current_.points.empty()) {
-      start_run(a, closed ? style.dash_cap : style.start_cap, {dx / length, dy / length}, true);
+    if (written == 0) {
+      run_points[0] = a;
+      run_joins[0] = 0;
+      written = 1;
+      current_.direction = {dx / length, dy / length};
       first_round_flag = round_flag;
     } else {
       // The join at the end of the segment before is round when this one asks for it.
-      current_.round_join.back() |= round_flag;
+      run_joins[written - 1] |= round_flag;
     }
     last_round_at_end = all_round || round_flag || (end != 0 && (flags[end] & kVertexCurveInner) != 0);
-    add_point(b, last_round_at_end);
+    if (run_points[written - 1].x == b.x && run_points[written - 1].y == b.y) {
+      run_joins[written - 1] |= last_round_at_end;
+    } else {
+      run_points[written] = b;
+      run_joins[written] = last_round_at_end;
+      ++written;
+    }
   }
+  current_.points.resize(written);
+  current_.round_join.resize(written);
+  current_.start_cap = closed ? style.dash_cap : style.start_cap;
+  current_.closed = false;
   open_ = false;
   if (current_.points.empty()) {
     // A figure of one point: a dot when its caps have extent.
