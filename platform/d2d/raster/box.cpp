@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tessalind::d2d {
 namespace {
@@ -104,6 +105,24 @@ AxisCells cells_of(float outer_low, float outer_high, float inner_low, float inn
   return cells;
 }
 
+// The cells as a band that misses the inner box sees them: neighbours of the same outer
+// overlap are one.
+AxisCells outer_cells(const AxisCells& cells) {
+  AxisCells merged;
+  for (int i = 0; i < cells.count; ++i) {
+    if (merged.count > 0 && merged.outer[merged.count - 1] == cells.outer[i]) {
+      merged.end[merged.count - 1] = cells.end[i];
+      continue;
+    }
+    merged.start[merged.count] = cells.start[i];
+    merged.end[merged.count] = cells.end[i];
+    merged.outer[merged.count] = cells.outer[i];
+    merged.inner[merged.count] = 0;
+    ++merged.count;
+  }
+  return merged;
+}
+
 // Whether each edge of r lies between two pixels, or beyond the clip, where it is cut anyway.
 bool on_pixel_edges(const Rect& r, const IntRect& clip) {
   auto on_edge = [](float v, int low, int high) {
@@ -185,9 +204,14 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   const AxisCells rows = cells_of(outer.top, outer.bottom, inner.top, inner.bottom, has_inner, top, bottom);
   const AxisCells columns =
       cells_of(outer.left, outer.right, inner.left, inner.right, has_inner, left, right);
+  AxisCells merged_columns;
+  if (has_inner) merged_columns = outer_cells(columns);
+  const AxisCells& outer_columns = has_inner ? merged_columns : columns;
   // A band whose runs are those of the band above extends it: the sink gets each distinct
   // band once (an aligned ring has three, not six).
-  SpanSink::Run pending[AxisCells::kMax], runs[AxisCells::kMax];
+  SpanSink::Run buffers[2][AxisCells::kMax];
+  SpanSink::Run* pending = buffers[0];
+  SpanSink::Run* runs = buffers[1];
   int pending_count = 0, pending_top = 0, pending_bottom = 0;
   auto flush = [&] {
     if (pending_count > 0) sink.blend_rows(pending_top, pending_bottom, pending, pending_count);
@@ -195,13 +219,14 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
   };
   for (int band = 0; band < rows.count; ++band) {
     const double outer_cover = rows.outer[band], inner_cover = rows.inner[band];
+    const AxisCells& cells = inner_cover > 0 ? columns : outer_columns;
     int run_count = 0;
-    for (int i = 0; i < columns.count; ++i) {
-      double c = columns.outer[i] * outer_cover;
-      if (inner_cover > 0) c -= columns.inner[i] * inner_cover;
+    for (int i = 0; i < cells.count; ++i) {
+      double c = cells.outer[i] * outer_cover;
+      if (inner_cover > 0) c -= cells.inner[i] * inner_cover;
       const auto alpha = static_cast<std::uint8_t>(std::clamp(c, 0.0, 1.0) * 255 + 0.5);
       if (alpha == 0) continue;
-      const int x0 = columns.start[i], x1 = columns.end[i];
+      const int x0 = cells.start[i], x1 = cells.end[i];
       if (run_count > 0 && runs[run_count - 1].coverage == alpha &&
           runs[run_count - 1].x + runs[run_count - 1].count == x0)
         runs[run_count - 1].count += x1 - x0;
@@ -219,7 +244,7 @@ void fill_box(const Rect& outer_rect, const Rect* inner_rect, const IntRect& cli
       continue;
     }
     flush();
-    std::copy(runs, runs + run_count, pending);
+    std::swap(runs, pending);
     pending_count = run_count;
     pending_top = y0;
     pending_bottom = y1;
