@@ -1,14 +1,16 @@
 // Drawing costs side by side, in one run: the same scenes (1000 translucent filled
 // ellipses; 1000 stroked curved paths; 1000 small translucent rectangles, where the cost
 // of each call dominates) drawn
-// - through Graphics2D, as a client calls it (the call frame, the per-call brush, the wrappers);
+// - through Graphics2D, as a client calls it (the call frame, the brush it recolours, the wrappers);
 // - through the renderer's own interfaces directly (device, surface, device context), with
 //   brushes made once, as a native client would;
 // - through cairo on an image surface of the same size;
 // - through Skia, when node finds @napi-rs/canvas (NODE_PATH): drawing_skia.cjs draws the
 //   same scenes, written to a file for it, in the same run.
-// Each scene runs several times, the three in turn; the median is kept. Prints the ratios: absolute times on
-// a shared machine mean little.
+// Each scene runs several times, the three in turn; the median is kept. Skia runs in a process of its
+// own, so the whole measurement is made in several sessions, ours then Skia's, and each ratio is the
+// median of the sessions' ratios: a machine whose speed drifts between the two processes moves a
+// session's ratio, not the result. Prints the ratios: absolute times on a shared machine mean little.
 #include <cairo.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ using tessalind::HString;
 constexpr int size = 512;
 constexpr int shapes = 1000;
 constexpr int rounds = 15;
+constexpr int sessions = 5;
 
 void check(HRESULT hr, const char* what) {
   if (FAILED(hr)) {
@@ -376,40 +379,62 @@ bool skia_medians(const Scenes& s, double* ellipses, double* boxes, double* stro
   return ran;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main() {
   const Scenes scenes = make_scenes();
-  double ellipses[4], boxes[4], strokes[4];
+  constexpr int scene_count = 3, columns = 4;  // Graphics2D, renderer, cairo, Skia
+  // times[scene][column][session]
+  std::vector<double> times[scene_count][columns];
+  bool skia = true;
   {
     const ThroughGraphics2D component(scenes);
     const ThroughRenderer renderer(scenes);
     const ThroughCairo cairo(scenes);
     // One scene on the three, interleaved.
-    const auto measure = [&](double* out, auto scene) {
+    const auto measure = [&](int scene_index, auto scene) {
       const std::vector<double> m =
           median_ms({[&] { scene(component); }, [&] { scene(renderer); }, [&] { scene(cairo); }});
-      std::copy(m.begin(), m.end(), out);
+      for (int k = 0; k < 3; ++k) times[scene_index][k].push_back(m[k]);
     };
-    measure(ellipses, [](const auto& through) { through.ellipses(); });
-    measure(boxes, [](const auto& through) { through.boxes(); });
-    measure(strokes, [](const auto& through) { through.strokes(); });
+    for (int session = 0; session < sessions; ++session) {
+      measure(0, [](const auto& through) { through.ellipses(); });
+      measure(1, [](const auto& through) { through.boxes(); });
+      measure(2, [](const auto& through) { through.strokes(); });
+      double skia_ms[scene_count] = {};
+      skia = skia && skia_medians(scenes, &skia_ms[0], &skia_ms[1], &skia_ms[2]);
+      for (int k = 0; k < scene_count; ++k) times[k][3].push_back(skia_ms[k]);
+    }
   }
-  const bool skia = skia_medians(scenes, &ellipses[3], &boxes[3], &strokes[3]);
-  std::printf("%d shapes on %d x %d, median of %d passes (ms)\n", shapes, size, size, rounds);
+  std::printf("%d shapes on %d x %d, median of %d passes (ms), %d sessions\n", shapes, size, size, rounds,
+              sessions);
   std::printf("%-32s %10s %9s %9s %9s  %8s %8s %8s\n", "scene", "Graphics2D", "renderer", "cairo", "Skia",
               "/render", "/cairo", "/Skia");
-  const auto row = [&](const char* name, const double* t) {
-    std::printf("%-32s %10.3f %9.3f %9.3f ", name, t[0], t[1], t[2]);
-    if (skia)
-      std::printf("%9.3f  %8.3f %8.3f %8.3f\n", t[3], t[0] / t[1], t[0] / t[2], t[0] / t[3]);
-    else
-      std::printf("%9s  %8.3f %8.3f %8s\n", "-", t[0] / t[1], t[0] / t[2], "-");
+  // The median over sessions of one session's Graphics2D time over its time in column.
+  const auto ratio = [&](int scene_index, int column) {
+    std::vector<double> r;
+    for (int i = 0; i < sessions; ++i) r.push_back(times[scene_index][0][i] / times[scene_index][column][i]);
+    return median(r);
   };
-  row("translucent filled ellipses", ellipses);
-  row("small translucent rectangles", boxes);
-  row("stroked curved paths (width 2)", strokes);
-  std::printf("(ratios: Graphics2D's time over the other's; below 1 is faster)\n");
+  const auto row = [&](const char* name, int k) {
+    std::printf("%-32s %10.3f %9.3f %9.3f ", name, median(times[k][0]), median(times[k][1]),
+                median(times[k][2]));
+    if (skia)
+      std::printf("%9.3f  %8.3f %8.3f %8.3f\n", median(times[k][3]), ratio(k, 1), ratio(k, 2), ratio(k, 3));
+    else
+      std::printf("%9s  %8.3f %8.3f %8s\n", "-", ratio(k, 1), ratio(k, 2), "-");
+  };
+  row("translucent filled ellipses", 0);
+  row("small translucent rectangles", 1);
+  row("stroked curved paths (width 2)", 2);
+  std::printf(
+      "(times: medians over the sessions; ratios: the median of each session's Graphics2D time over the "
+      "other's; below 1 is faster)\n");
   if (!skia) std::printf("Skia not measured: node or @napi-rs/canvas not found (set NODE_PATH)\n");
   return DllCanUnloadNow() == S_OK ? 0 : 1;
 }
