@@ -38,8 +38,6 @@ void Rasterizer::reset(const IntRect& clip, bool antialias) {
   if (clip_.bottom < clip_.top) clip_.bottom = clip_.top;
   antialias_ = antialias;
   edges_.clear();
-  figures_ = 0;
-  convex_ = true;
   const std::size_t cells = static_cast<std::size_t>(clip_.right - clip_.left) + 1;
   if (cover_.size() < cells) {
     cover_.resize(cells);
@@ -70,7 +68,6 @@ void Rasterizer::add_figures(const FlatPath& path) {
     if (figure.point_count < 2) continue;
     const Point* p = path.points.data() + figure.first_point;
     const std::uint32_t count = figure.point_count;
-    if (++figures_ > 1 || (convex_ && !figure_is_convex(p, count))) convex_ = false;
     // A figure wholly inside the clip (NaN is not) needs no clipping: its edges are what
     // add_clipped would keep of them.
     bool inside = true;
@@ -160,8 +157,7 @@ inline void Rasterizer::touch(int cell, int cover, int area) {
 
 // One edge's piece inside one row: fy0 <= fy1 within 0..kOne; x relative to the clip's left.
 // Most pieces stay in one cell (the first cell going right or left, and the last one): that
-// case is inlined where the rows are swept. direction weighs its cover and area: the edge's
-// direction, or its step of coverage.
+// case is inlined where the rows are swept.
 inline void Rasterizer::cell_line(int x0, int fy0, int x1, int fy1, int direction) {
   const int dy = fy1 - fy0;
   if (dy == 0) return;
@@ -207,7 +203,6 @@ void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int directio
 void Rasterizer::render(FillMode mode, SpanSink& sink) {
   if (edges_.empty() || clip_.right <= clip_.left || clip_.bottom <= clip_.top) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  const bool in_coverage = antialias_ && (figures_ > 1 || !convex_);
   active_.clear();
   std::size_t next = 0;
   int y = std::max(clip_.top, edges_.front().y0 >> 8);
@@ -222,7 +217,6 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
       active_.push_back({&edges_[next], edges_[next].x0});
       ++next;
     }
-    if (in_coverage) order_active_by_x();
     // The span of x the row's pieces cover, which bounds the cells they touch.
     int low = 1 << 30, high = -1;
     std::size_t kept = 0;
@@ -231,10 +225,7 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
       if (antialias_) {
         const int top = std::max(e.y0, row_top), bottom = std::min(e.y1, row_bottom);
         const int x_end = e.x_at(bottom);
-        if (in_coverage)
-          weights_.add_piece(a.x, top - row_top, x_end, bottom - row_top, e.direction);
-        else
-          cell_line(a.x, top - row_top, x_end, bottom - row_top, e.direction);
+        cell_line(a.x, top - row_top, x_end, bottom - row_top, e.direction);
         low = std::min(low, std::min(a.x, x_end));
         high = std::max(high, std::max(a.x, x_end));
         a.x = x_end;
@@ -252,9 +243,6 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
       if (e.y1 > row_bottom) active_[kept++] = a;
     }
     active_.resize(kept);
-    if (in_coverage)
-      weights_.resolve(
-          mode, [this](int x0, int y0, int x1, int y1, int weight) { cell_line(x0, y0, x1, y1, weight); });
     if (high >= 0) {
       const int first_word = low >> 14, last_word = high >> 14;  // 64 cells of 256 each
       if (mode == FillMode::Alternate)
@@ -263,25 +251,6 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
         sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
     }
     ++y;
-  }
-}
-
-// Edges cross rarely from one row to the next, and few begin: an insertion sort is nearly free.
-// Past a few moves an edge, the order is sorted outright instead.
-void Rasterizer::order_active_by_x() {
-  const std::size_t budget = 4 * active_.size();
-  std::size_t moves = 0;
-  for (std::size_t k = 1; k < active_.size(); ++k) {
-    const ActiveEdge moving = active_[k];
-    std::size_t j = k;
-    for (; j > 0 && active_[j - 1].x > moving.x; --j) active_[j] = active_[j - 1];
-    active_[j] = moving;
-    moves += k - j;
-    if (moves > budget) {
-      std::sort(active_.begin(), active_.end(),
-                [](const ActiveEdge& a, const ActiveEdge& b) { return a.x < b.x; });
-      return;
-    }
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/geometry/path.h"
-#include "platform/d2d/raster/coverage_weights.h"
 #include "platform/d2d/raster/span_sink.h"
 
 namespace tessalind::d2d {
@@ -50,17 +49,11 @@ class Rasterizer {
   // touched bits, and clears them for the next row.
   template <FillMode mode>
   void sweep_row(int y, int first_word, int last_word, SpanSink& sink);
-  void order_active_by_x();
 
   IntRect clip_{};
   bool antialias_ = true;
   std::vector<Edge> edges_;
   std::vector<ActiveEdge> active_;
-  // Only one convex figure cannot overlap itself; anything else has its rows weighed in
-  // coverage (kept in order of x, the active edges make that cheap).
-  int figures_ = 0;
-  bool convex_ = true;
-  CoverageWeights weights_;
   // One row of cells: cover and area per pixel, and a bit per touched pixel.
   std::vector<std::uint32_t> cover_;  // wrapping sums: the true totals fit, the partial ones may not
   std::vector<std::uint32_t> area_;
