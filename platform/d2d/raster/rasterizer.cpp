@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tessalind::d2d {
 namespace {
@@ -30,6 +31,18 @@ inline std::uint8_t coverage_of(std::uint32_t value) {
   return static_cast<std::uint8_t>((a * 255 + full / 2) / full);
 }
 
+// Coverage (0 or 1) where the winding is w.
+template <FillMode mode>
+inline int fold(int w) {
+  return mode == FillMode::Alternate ? (w & 1) : (w != 0);
+}
+
+// A row whose pieces begin, end or cross inside it at more heights than this, or cross each
+// other more often than kCrossingsPerPiece times their number, is accumulated unweighed, as the
+// sweep folds it: the work on a row stays bounded by the number of its pieces.
+constexpr std::size_t kMaxEnds = 8;
+constexpr std::size_t kCrossingsPerPiece = 16;
+
 }  // namespace
 
 void Rasterizer::reset(const IntRect& clip, bool antialias) {
@@ -38,6 +51,8 @@ void Rasterizer::reset(const IntRect& clip, bool antialias) {
   if (clip_.bottom < clip_.top) clip_.bottom = clip_.top;
   antialias_ = antialias;
   edges_.clear();
+  figures_ = 0;
+  convex_ = true;
   const std::size_t cells = static_cast<std::size_t>(clip_.right - clip_.left) + 1;
   if (cover_.size() < cells) {
     cover_.resize(cells);
@@ -58,6 +73,15 @@ void Rasterizer::trim(std::size_t edges) {
     active_.clear();
     active_.shrink_to_fit();
   }
+  if (slots_.capacity() > edges) {
+    slots_ = {};
+    free_slots_ = {};
+    starting_ = {};
+    order_ = {};
+    merged_ = {};
+    band_ends_ = {};
+    crossings_ = {};
+  }
 }
 
 void Rasterizer::add_figures(const FlatPath& path) {
@@ -68,6 +92,7 @@ void Rasterizer::add_figures(const FlatPath& path) {
     if (figure.point_count < 2) continue;
     const Point* p = path.points.data() + figure.first_point;
     const std::uint32_t count = figure.point_count;
+    if (++figures_ > 1 || (convex_ && !figure_is_convex(p, count))) convex_ = false;
     // A figure wholly inside the clip (NaN is not) needs no clipping: its edges are what
     // add_clipped would keep of them.
     bool inside = true;
@@ -142,10 +167,7 @@ inline void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   }
   const int limit = (clip_.right - clip_.left) * kOne;
   if (e.x0 >= limit && e.x1 >= limit) return;
-  // Antialiased, only an edge that crosses a row boundary is ever asked for x between its
-  // ends; aliased, any edge may be, at a pixel centre.
-  if (!antialias_ || (e.y0 >> 8) != ((e.y1 - 1) >> 8))
-    e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
+  e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
   edges_.push_back(e);
 }
 
@@ -203,6 +225,13 @@ void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int directio
 void Rasterizer::render(FillMode mode, SpanSink& sink) {
   if (edges_.empty() || clip_.right <= clip_.left || clip_.bottom <= clip_.top) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  if (antialias_ && (figures_ > 1 || !convex_)) {
+    if (mode == FillMode::Alternate)
+      render_weighed<FillMode::Alternate>(sink);
+    else
+      render_weighed<FillMode::Winding>(sink);
+    return;
+  }
   active_.clear();
   std::size_t next = 0;
   int y = std::max(clip_.top, edges_.front().y0 >> 8);
@@ -251,6 +280,279 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
         sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
     }
     ++y;
+  }
+}
+
+// The active edges, each with its slot, are kept in order of x at the row's top, which gives
+// each its winding on the left. Commonly every piece crosses the whole row and no two cross:
+// each keeps one weight through the row. Other rows are cut into bands.
+template <FillMode mode>
+void Rasterizer::render_weighed(SpanSink& sink) {
+  slots_.clear();
+  free_slots_.clear();
+  order_.clear();
+  std::size_t next = 0;
+  int y = std::max(clip_.top, edges_.front().y0 >> 8);
+  while (y < clip_.bottom) {
+    if (order_.empty()) {
+      if (next == edges_.size()) break;
+      y = std::max(y, edges_[next].y0 >> 8);
+      if (y >= clip_.bottom) break;
+    }
+    const int row_top = y * kOne, row_bottom = row_top + kOne;
+    row_top_ = row_top;
+    std::size_t ends = 0;
+    int low = 1 << 30, high = -1;
+    bool in_order = true;
+    int previous = std::numeric_limits<int>::min();
+    for (Place& p : order_) {
+      Slot& s = slots_[p.slot];
+      const Edge& e = *s.edge;
+      const int bottom = std::min(e.y1, row_bottom);
+      s.x_end = e.x_at(bottom);
+      s.y_end = bottom - row_top;
+      p.x_bottom = s.x_end;
+      low = std::min(low, std::min(s.x_start, s.x_end));
+      high = std::max(high, std::max(s.x_start, s.x_end));
+      ends += s.y_end < kOne;
+      in_order &= s.x_end >= previous;
+      previous = s.x_end;
+    }
+    bool weighed = true;
+    if (next < edges_.size() && edges_[next].y0 < row_bottom) {
+      starting_.clear();
+      for (; next < edges_.size() && edges_[next].y0 < row_bottom; ++next) {
+        const Edge& e = edges_[next];
+        const int bottom = std::min(e.y1, row_bottom);
+        const Slot s{&e, e.x0, e.y0 - row_top, e.x_at(bottom), bottom - row_top};
+        low = std::min(low, std::min(s.x_start, s.x_end));
+        high = std::max(high, std::max(s.x_start, s.x_end));
+        std::uint32_t index;
+        if (free_slots_.empty()) {
+          index = static_cast<std::uint32_t>(slots_.size());
+          slots_.push_back(s);
+        } else {
+          index = free_slots_.back();
+          free_slots_.pop_back();
+          slots_[index] = s;
+        }
+        starting_.push_back(index);
+      }
+      ends += starting_.size();
+      in_order = false;
+    }
+    if (ends == 0 && in_order) {
+      int winding = 0;
+      std::size_t kept = 0;
+      for (Place& p : order_) {
+        Slot& s = slots_[p.slot];
+        const Edge& e = *s.edge;
+        const int weight = fold<mode>(winding + e.direction) - fold<mode>(winding);
+        winding += e.direction;
+        if (weight != 0) cell_line(s.x_start, 0, s.x_end, kOne, weight);
+        if (e.y1 > row_bottom) {
+          s.x_start = s.x_end;
+          order_[kept++] = {p.slot, s.x_end, s.x_end};
+        } else {
+          free_slots_.push_back(p.slot);
+        }
+      }
+      order_.resize(kept);
+    } else {
+      weighed = ends < kMaxEnds && weigh_row<mode>(low, high);
+      if (!weighed) accumulate_unweighed();
+    }
+    starting_.clear();
+    if (high >= 0) {
+      const int first_word = low >> 14, last_word = high >> 14;
+      // Weighed, the cells hold coverage, which needs no fold.
+      if (weighed)
+        sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
+      else
+        sweep_row<mode>(y, first_word, last_word, sink);
+    }
+    ++y;
+  }
+}
+
+inline int Rasterizer::Slot::x_at(int y, int row_top) const {
+  if (y >= y_end) return x_end;
+  if (y <= y_start) return x_start;
+  return edge->x0 + static_cast<int>(edge->slope * (row_top + y - edge->y0));
+}
+
+// From height y on, the slot takes the weight its winding gives it; the part above with the
+// weight it had goes to the cells.
+template <FillMode mode>
+inline void Rasterizer::reweigh(Slot& s, int y) {
+  const int weight = fold<mode>(s.winding + s.edge->direction) - fold<mode>(s.winding);
+  if (weight == s.weight) return;
+  const int x = s.x_at(y, row_top_);
+  if (s.weight != 0) cell_line(s.sent_x, s.sent_y, x, y, s.weight);
+  s.sent_x = x;
+  s.sent_y = y;
+  s.weight = weight;
+}
+
+// The row cut into bands at the heights where pieces begin or end. At a band's top the slots
+// in order of x take their windings from 0 at the left; inside the band a slot's winding
+// changes only where another crosses it, which the pairs whose order differs at the band's
+// bottom give: the swaps of sorting the top order into the bottom one. Where two cross, the
+// one moving left stops having the other on its left, and the other starts to. Returns false,
+// with nothing accumulated, when the row is to go unweighed instead.
+template <FillMode mode>
+bool Rasterizer::weigh_row(int low, int high) {
+  // The heights inside the row where slots begin or end, in order, once each; the slots that
+  // begin inside the row in order of height, and at one height of x.
+  band_ends_.clear();
+  auto add_height = [this](int h) {
+    std::size_t j = band_ends_.size();
+    while (j > 0 && band_ends_[j - 1] > h) --j;
+    if (j == 0 || band_ends_[j - 1] != h) band_ends_.insert(band_ends_.begin() + static_cast<std::ptrdiff_t>(j), h);
+  };
+  for (const Place& p : order_) {
+    Slot& s = slots_[p.slot];
+    s.weight = 0;
+    s.sent_x = s.x_start;
+    s.sent_y = 0;
+    if (s.y_end < kOne) add_height(s.y_end);
+  }
+  for (std::size_t k = 0; k < starting_.size(); ++k) {
+    const std::uint32_t i = starting_[k];
+    Slot& s = slots_[i];
+    s.weight = 0;
+    s.sent_x = s.x_start;
+    s.sent_y = s.y_start;
+    if (s.y_start > 0) add_height(s.y_start);
+    if (s.y_end < kOne) add_height(s.y_end);
+    std::size_t j = k;
+    for (; j > 0; --j) {
+      const Slot& before = slots_[starting_[j - 1]];
+      if (before.y_start < s.y_start || (before.y_start == s.y_start && before.x_start <= s.x_start)) break;
+      starting_[j] = starting_[j - 1];
+    }
+    starting_[j] = i;
+  }
+  band_ends_.push_back(kOne);
+  const std::size_t crossings_allowed = kCrossingsPerPiece * (order_.size() + starting_.size());
+  std::size_t crossings_seen = 0;
+  std::size_t next_starting = 0;
+  int top = 0;
+  for (const int bottom : band_ends_) {
+    // The order at the top: the last band's bottom one, less the slots that ended, with those
+    // that begin here.
+    auto starts_here = [&] {
+      return next_starting < starting_.size() && slots_[starting_[next_starting]].y_start == top;
+    };
+    if (top > 0 || starts_here()) {
+      merged_.resize(order_.size() + (starting_.size() - next_starting));
+      std::size_t count = 0;
+      for (const Place& old : order_) {
+        Slot& s = slots_[old.slot];
+        if (top > 0 && s.y_end <= top) {
+          if (s.weight != 0) cell_line(s.sent_x, s.sent_y, s.x_end, s.y_end, s.weight);
+          free_slots_.push_back(old.slot);
+          continue;
+        }
+        const int x = top == 0 ? old.x_top : old.x_bottom;
+        for (; starts_here() && slots_[starting_[next_starting]].x_start <= x; ++next_starting)
+          merged_[count++] = {starting_[next_starting], slots_[starting_[next_starting]].x_start, 0};
+        merged_[count++] = {old.slot, x, 0};
+      }
+      for (; starts_here(); ++next_starting)
+        merged_[count++] = {starting_[next_starting], slots_[starting_[next_starting]].x_start, 0};
+      merged_.resize(count);
+      std::swap(order_, merged_);
+    }
+    // Each slot takes its winding at the top, and its x at the bottom.
+    int winding = 0;
+    for (Place& p : order_) {
+      Slot& s = slots_[p.slot];
+      s.winding = winding;
+      reweigh<mode>(s, top);
+      winding += s.edge->direction;
+      p.x_bottom = s.x_at(bottom, row_top_);
+    }
+    crossings_.clear();
+    for (std::size_t k = 1; k < order_.size(); ++k) {
+      const Place m = order_[k];
+      if (m.x_bottom >= order_[k - 1].x_bottom) continue;
+      std::size_t j = k;
+      for (; j > 0; --j) {
+        const Place& p = order_[j - 1];
+        if (m.x_bottom > p.x_bottom || (m.x_bottom == p.x_bottom && m.x_top >= p.x_top)) break;
+        if (++crossings_seen > crossings_allowed) {
+          clear_row(low, high);
+          return false;
+        }
+        // In order at the top, m is not left of p there, and left of it at the bottom.
+        const std::int64_t at_top = m.x_top - p.x_top, apart = at_top - (m.x_bottom - p.x_bottom);
+        const int y = top + static_cast<int>((bottom - top) * at_top / apart);
+        crossings_.push_back({y, m.slot, -slots_[p.slot].edge->direction});
+        crossings_.push_back({y, p.slot, slots_[m.slot].edge->direction});
+        order_[j] = p;
+      }
+      order_[j] = m;
+    }
+    if (crossings_.size() > 2)
+      std::sort(crossings_.begin(), crossings_.end(),
+                [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
+    for (const Crossing& c : crossings_) {
+      Slot& s = slots_[c.slot];
+      s.winding += c.change;
+      reweigh<mode>(s, c.y);
+    }
+    for (Place& p : order_) p.x_top = p.x_bottom;
+    top = bottom;
+  }
+  // What is left of each slot; the bottom order is the next row's top one.
+  const int row_bottom = row_top_ + kOne;
+  std::size_t kept = 0;
+  for (const Place& p : order_) {
+    Slot& s = slots_[p.slot];
+    if (s.weight != 0) cell_line(s.sent_x, s.sent_y, s.x_end, s.y_end, s.weight);
+    if (s.edge->y1 > row_bottom) {
+      s.x_start = s.x_end;
+      s.y_start = 0;
+      order_[kept++] = {p.slot, s.x_end, s.x_end};
+    } else {
+      free_slots_.push_back(p.slot);
+    }
+  }
+  order_.resize(kept);
+  return true;
+}
+
+// The row's pieces by their directions, for the sweep to fold; the edges that go on, in order
+// of x at the row's bottom.
+void Rasterizer::accumulate_unweighed() {
+  const int row_bottom = row_top_ + kOne;
+  for (const std::uint32_t i : starting_) order_.push_back({i, 0, 0});
+  std::size_t kept = 0;
+  for (const Place& p : order_) {
+    Slot& s = slots_[p.slot];
+    cell_line(s.x_start, s.y_start, s.x_end, s.y_end, s.edge->direction);
+    if (s.edge->y1 > row_bottom) {
+      s.x_start = s.x_end;
+      s.y_start = 0;
+      order_[kept++] = {p.slot, s.x_end, s.x_end};
+    } else {
+      free_slots_.push_back(p.slot);
+    }
+  }
+  order_.resize(kept);
+  std::sort(order_.begin(), order_.end(), [](const Place& a, const Place& b) { return a.x_top < b.x_top; });
+}
+
+// Forgets what the row's cells between x low and high hold.
+void Rasterizer::clear_row(int low, int high) {
+  for (int word = low >> 14; word <= high >> 14; ++word) {
+    for (std::uint64_t bits = touched_[word]; bits; bits &= bits - 1) {
+      const int cell = word * 64 + std::countr_zero(bits);
+      cover_[cell] = 0;
+      area_[cell] = 0;
+    }
+    touched_[word] = 0;
   }
 }
 

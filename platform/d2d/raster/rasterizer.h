@@ -1,11 +1,19 @@
 // Scanline rasterizer with analytic coverage: every edge adds, to the cells (pixels) it
 // crosses, the cover (signed height) and area it contributes; a sweep along each row turns
 // the running cover and the cell areas into exact coverage under the fill rule.
+//
+// The sweep folds a pixel's mean winding, which is its coverage only while the winding inside
+// the pixel keeps to 0 and one sign of 1. Where a shape may overlap itself (anything but one
+// convex figure), each edge is weighed instead by the step of coverage it makes,
+// fold(w + direction) - fold(w) with w the winding on its left: the accumulation then sums
+// coverage, not winding, and is exact under either rule. Where the winding keeps to 0 and one
+// sign of 1 the weights are the directions (or all their negatives): the same bytes.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/d2d/geometry/convexity.h"
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/geometry/path.h"
 #include "platform/d2d/raster/span_sink.h"
@@ -39,6 +47,27 @@ class Rasterizer {
     const Edge* edge;
     int x;  // x at the top of the current row (or at y0 in its first row)
   };
+  // An active edge while the shape is weighed, and its piece in the row: where it begins and
+  // ends there, its winding on the left at the height the row has got to, and the part of one
+  // weight not yet accumulated.
+  struct Slot {
+    const Edge* edge;
+    int x_start, y_start, x_end, y_end;  // in the row: y 0..kOne from its top, x from the clip's left
+    int winding = 0;
+    int weight = 0;
+    int sent_x = 0, sent_y = 0;
+    int x_at(int y, int row_top) const;
+  };
+  // A slot in a band's order: its x at the band's top and bottom.
+  struct Place {
+    std::uint32_t slot;
+    int x_top, x_bottom;
+  };
+  struct Crossing {
+    int y;
+    std::uint32_t slot;
+    int change;  // of the winding on the slot's left
+  };
 
   void add_clipped(double x0, double y0, double x1, double y1);
   void add_fixed(double x0, double y0, double x1, double y1);
@@ -49,11 +78,30 @@ class Rasterizer {
   // touched bits, and clears them for the next row.
   template <FillMode mode>
   void sweep_row(int y, int first_word, int last_word, SpanSink& sink);
+  template <FillMode mode>
+  void render_weighed(SpanSink& sink);
+  template <FillMode mode>
+  bool weigh_row(int low, int high);
+  template <FillMode mode>
+  void reweigh(Slot& slot, int y);
+  void accumulate_unweighed();
+  void clear_row(int low, int high);
 
   IntRect clip_{};
   bool antialias_ = true;
   std::vector<Edge> edges_;
   std::vector<ActiveEdge> active_;
+  // Only one convex figure cannot overlap itself; anything else is weighed.
+  int figures_ = 0;
+  bool convex_ = true;
+  std::vector<Slot> slots_;  // of the active edges, and free ones
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<std::uint32_t> starting_;  // slots of the edges that begin in the row
+  int row_top_ = 0;
+  std::vector<Place> order_;  // the active edges' slots in order of x at the row's (or band's) top
+  std::vector<Place> merged_;
+  std::vector<int> band_ends_;
+  std::vector<Crossing> crossings_;
   // One row of cells: cover and area per pixel, and a bit per touched pixel.
   std::vector<std::uint32_t> cover_;  // wrapping sums: the true totals fit, the partial ones may not
   std::vector<std::uint32_t> area_;
