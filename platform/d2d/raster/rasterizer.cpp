@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/d2d/geometry/convexity.h"
+
 namespace tessalind::d2d {
 namespace {
 
@@ -37,11 +39,15 @@ inline int fold(int w) {
   return mode == FillMode::Alternate ? (w & 1) : (w != 0);
 }
 
-// A row whose pieces begin, end or cross inside it at more heights than this, or cross each
-// other more often than kCrossingsPerPiece times their number, is accumulated unweighed, as the
-// sweep folds it: the work on a row stays bounded by the number of its pieces.
+// Weighing cuts a row into bands at the heights where its pieces begin or end, a pass over
+// the row's pieces each. A row with this many piece ends or more (a shape a few pixels across,
+// thick with vertices) is accumulated unweighed and folded, as is one whose pieces cross each
+// other more often than kCrossingsPerPiece times their number: the work on a row stays within
+// a few passes over its pieces.
 constexpr std::size_t kMaxEnds = 8;
 constexpr std::size_t kCrossingsPerPiece = 16;
+// More edges than this beginning inside a row are not looked at as runs.
+constexpr std::size_t kMaxRunStarts = 16;
 
 }  // namespace
 
@@ -81,6 +87,9 @@ void Rasterizer::trim(std::size_t edges) {
     merged_ = {};
     band_ends_ = {};
     crossings_ = {};
+    reaches_ = {};
+    piece_ends_ = {};
+    runs_ = {};
   }
 }
 
@@ -222,10 +231,10 @@ void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int directio
   touch(cell, direction * (fy1 - ya), direction * (kOne + x1 - side) * (fy1 - ya));
 }
 
-void Rasterizer::render(FillMode mode, SpanSink& sink) {
+void Rasterizer::render(FillMode mode, Overlaps overlaps, SpanSink& sink) {
   if (edges_.empty() || clip_.right <= clip_.left || clip_.bottom <= clip_.top) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  if (antialias_ && (figures_ > 1 || !convex_)) {
+  if (antialias_ && overlaps == Overlaps::Weighed && (figures_ > 1 || !convex_)) {
     if (mode == FillMode::Alternate)
       render_weighed<FillMode::Alternate>(sink);
     else
@@ -339,7 +348,6 @@ void Rasterizer::render_weighed(SpanSink& sink) {
         starting_.push_back(index);
       }
       ends += starting_.size();
-      in_order = false;
     }
     if (ends == 0 && in_order) {
       int winding = 0;
@@ -358,8 +366,11 @@ void Rasterizer::render_weighed(SpanSink& sink) {
         }
       }
       order_.resize(kept);
+    } else if (in_order && runs_apart<mode>()) {
+      // Sent by runs_apart.
     } else {
-      weighed = ends < kMaxEnds && weigh_row<mode>(low, high);
+      // Pieces that cross are not apart: only rows whose edges keep their order are tried.
+      weighed = ends < kMaxEnds && !(in_order && pieces_apart()) && weigh_row<mode>(low, high);
       if (!weighed) accumulate_unweighed();
     }
     starting_.clear();
@@ -408,9 +419,11 @@ bool Rasterizer::weigh_row(int low, int high) {
   auto add_height = [this](int h) {
     std::size_t j = band_ends_.size();
     while (j > 0 && band_ends_[j - 1] > h) --j;
-    if (j == 0 || band_ends_[j - 1] != h) band_ends_.insert(band_ends_.begin() + static_cast<std::ptrdiff_t>(j), h);
+    if (j == 0 || band_ends_[j - 1] != h)
+      band_ends_.insert(band_ends_.begin() + static_cast<std::ptrdiff_t>(j), h);
   };
-  for (const Place& p : order_) {
+  for (Place& p : order_) {
+    p.x_bottom = p.x_top;  // until the first band's bottom, its top
     Slot& s = slots_[p.slot];
     s.weight = 0;
     s.sent_x = s.x_start;
@@ -454,13 +467,13 @@ bool Rasterizer::weigh_row(int low, int high) {
           free_slots_.push_back(old.slot);
           continue;
         }
-        const int x = top == 0 ? old.x_top : old.x_bottom;
+        const int x = old.x_bottom;
         for (; starts_here() && slots_[starting_[next_starting]].x_start <= x; ++next_starting)
-          merged_[count++] = {starting_[next_starting], slots_[starting_[next_starting]].x_start, 0};
-        merged_[count++] = {old.slot, x, 0};
+          merged_[count++] = {starting_[next_starting], 0, slots_[starting_[next_starting]].x_start};
+        merged_[count++] = {old.slot, 0, x};
       }
       for (; starts_here(); ++next_starting)
-        merged_[count++] = {starting_[next_starting], slots_[starting_[next_starting]].x_start, 0};
+        merged_[count++] = {starting_[next_starting], 0, slots_[starting_[next_starting]].x_start};
       merged_.resize(count);
       std::swap(order_, merged_);
     }
@@ -471,7 +484,8 @@ bool Rasterizer::weigh_row(int low, int high) {
       s.winding = winding;
       reweigh<mode>(s, top);
       winding += s.edge->direction;
-      p.x_bottom = s.x_at(bottom, row_top_);
+      p.x_top = p.x_bottom;
+      p.x_bottom = bottom == s.y_end ? s.x_end : s.x_at(bottom, row_top_);
     }
     crossings_.clear();
     for (std::size_t k = 1; k < order_.size(); ++k) {
@@ -502,7 +516,6 @@ bool Rasterizer::weigh_row(int low, int high) {
       s.winding += c.change;
       reweigh<mode>(s, c.y);
     }
-    for (Place& p : order_) p.x_top = p.x_bottom;
     top = bottom;
   }
   // What is left of each slot; the bottom order is the next row's top one.
@@ -520,6 +533,148 @@ bool Rasterizer::weigh_row(int low, int high) {
     }
   }
   order_.resize(kept);
+  return true;
+}
+
+// A row where every edge that ends inside it goes on into the next edge of its outline, and
+// every edge that begins inside it is such a next one, holds runs of pieces, each from the
+// row's top to its bottom, one winding on its left all the way. When no two runs reach a
+// common cell, each run's pieces take one weight and the order stays as it is: the common
+// row of a curve. Returns false, with nothing sent, for any other row.
+template <FillMode mode>
+bool Rasterizer::runs_apart() {
+  if (starting_.size() > kMaxRunStarts) return false;
+  runs_.clear();
+  std::size_t used = 0;
+  int previous_last_cell = -1;
+  for (const Place& p : order_) {
+    std::uint32_t current = p.slot;
+    int first_cell = std::numeric_limits<int>::max(), last_cell = -1;
+    for (;;) {
+      const Slot& s = slots_[current];
+      runs_.push_back(current);
+      first_cell = std::min(first_cell, std::min(s.x_start, s.x_end) >> 8);
+      last_cell = std::max(last_cell, std::max(s.x_start, s.x_end) >> 8);
+      if (s.y_end == kOne) break;
+      std::size_t k = 0;
+      for (; k < starting_.size(); ++k) {
+        const Slot& n = slots_[starting_[k]];
+        if (n.y_start == s.y_end && n.x_start == s.x_end && n.edge->direction == s.edge->direction) break;
+      }
+      if (k == starting_.size()) return false;
+      current = starting_[k];
+      ++used;
+    }
+    if (first_cell <= previous_last_cell) return false;
+    previous_last_cell = last_cell;
+  }
+  if (used != starting_.size()) return false;
+  // Each run is its first slot's edge and those that follow it, in runs_ up to a piece that
+  // reaches the row's bottom.
+  const int row_bottom = row_top_ + kOne;
+  int winding = 0;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < runs_.size();) {
+    const int direction = slots_[runs_[k]].edge->direction;
+    const int weight = fold<mode>(winding + direction) - fold<mode>(winding);
+    winding += direction;
+    for (;; ++k) {
+      const std::uint32_t i = runs_[k];
+      Slot& s = slots_[i];
+      if (weight != 0) cell_line(s.x_start, s.y_start, s.x_end, s.y_end, weight);
+      if (s.y_end < kOne) {
+        free_slots_.push_back(i);
+        continue;
+      }
+      if (s.edge->y1 > row_bottom) {
+        s.x_start = s.x_end;
+        s.y_start = 0;
+        order_[kept++] = {i, s.x_end, s.x_end};
+      } else {
+        free_slots_.push_back(i);
+      }
+      ++k;
+      break;
+    }
+  }
+  order_.resize(kept);
+  return true;
+}
+
+// Whether no two of the row's pieces reach a common cell, but where an outline runs on from
+// one piece into the next, or two pieces begin or end at one point: the winding inside every
+// pixel then keeps to two neighbouring values, and the pieces fold exactly as they stand. A
+// piece end inside the row met by no other (the end of a horizontal edge) changes the winding
+// beside it along a line no piece marks: then no.
+bool Rasterizer::pieces_apart() {
+  reaches_.clear();
+  piece_ends_.clear();
+  auto add = [&](std::uint32_t i) {
+    const Slot& s = slots_[i];
+    Reach reach{std::min(s.x_start, s.x_end) >> 8, std::max(s.x_start, s.x_end) >> 8, i};
+    std::size_t j = reaches_.size();
+    reaches_.push_back(reach);
+    for (; j > 0 && reaches_[j - 1].first_cell > reach.first_cell; --j) reaches_[j] = reaches_[j - 1];
+    reaches_[j] = reach;
+    auto add_end = [&](int y, int x, bool begins) {
+      const PieceEnd end{y, x, begins, s.edge->direction};
+      std::size_t k = piece_ends_.size();
+      piece_ends_.push_back(end);
+      for (; k > 0 && (piece_ends_[k - 1].y > y || (piece_ends_[k - 1].y == y && piece_ends_[k - 1].x > x));
+           --k)
+        piece_ends_[k] = piece_ends_[k - 1];
+      piece_ends_[k] = end;
+    };
+    if (s.y_start > 0) add_end(s.y_start, s.x_start, true);
+    if (s.y_end < kOne) add_end(s.y_end, s.x_end, false);
+  };
+  for (const Place& p : order_) add(p.slot);
+  for (const std::uint32_t i : starting_) add(i);
+  // In pairs at one point: an end and a beginning going on the same way, or two beginnings or
+  // two ends going opposite ways.
+  for (std::size_t k = 0; k < piece_ends_.size(); k += 2) {
+    if (k + 1 == piece_ends_.size()) return false;
+    const PieceEnd &a = piece_ends_[k], &b = piece_ends_[k + 1];
+    if (a.y != b.y || a.x != b.x || (a.begins != b.begins) != (a.direction == b.direction)) return false;
+    if (k + 2 < piece_ends_.size() && piece_ends_[k + 2].y == a.y && piece_ends_[k + 2].x == a.x)
+      return false;
+  }
+  auto meet = [&](const Slot& a, const Slot& b) {
+    return (a.x_end == b.x_start && a.y_end == b.y_start) || (b.x_end == a.x_start && b.y_end == a.y_start) ||
+           (a.x_start == b.x_start && a.y_start == b.y_start) || (a.x_end == b.x_end && a.y_end == b.y_end);
+  };
+  // One piece of an outline running on into the next, top to bottom.
+  auto one_run = [&](std::size_t first, std::size_t count) {
+    chain_.clear();
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Slot* s = &slots_[reaches_[k].slot];
+      std::size_t j = chain_.size();
+      chain_.push_back(s);
+      for (; j > 0 && chain_[j - 1]->y_start > s->y_start; --j) chain_[j] = chain_[j - 1];
+      chain_[j] = s;
+    }
+    for (std::size_t k = 1; k < count; ++k)
+      if (chain_[k - 1]->x_end != chain_[k]->x_start || chain_[k - 1]->y_end != chain_[k]->y_start)
+        return false;
+    return true;
+  };
+  // Pieces whose cells overlap, one after another: alone, two that meet at a vertex, or one run
+  // of an outline.
+  int last_cell = -1;
+  std::size_t first = 0;
+  for (std::size_t k = 0; k <= reaches_.size(); ++k) {
+    if (k < reaches_.size() && reaches_[k].first_cell <= last_cell) {
+      last_cell = std::max(last_cell, reaches_[k].last_cell);
+      continue;
+    }
+    const std::size_t count = k - first;
+    if (count == 2 && !meet(slots_[reaches_[first].slot], slots_[reaches_[first + 1].slot])) return false;
+    if (count > 2 && !one_run(first, count)) return false;
+    if (k < reaches_.size()) {
+      first = k;
+      last_cell = reaches_[k].last_cell;
+    }
+  }
   return true;
 }
 
@@ -541,7 +696,13 @@ void Rasterizer::accumulate_unweighed() {
     }
   }
   order_.resize(kept);
-  std::sort(order_.begin(), order_.end(), [](const Place& a, const Place& b) { return a.x_top < b.x_top; });
+  // Nearly in order already: the edges that cross do so in rows that are weighed.
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const Place moving = order_[k];
+    std::size_t j = k;
+    for (; j > 0 && order_[j - 1].x_top > moving.x_top; --j) order_[j] = order_[j - 1];
+    order_[j] = moving;
+  }
 }
 
 // Forgets what the row's cells between x low and high hold.

@@ -13,12 +13,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/d2d/geometry/convexity.h"
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/geometry/path.h"
 #include "platform/d2d/raster/span_sink.h"
 
 namespace tessalind::d2d {
+
+// How a shape that may overlap itself inside a pixel is taken: weighed, exactly, or folded by
+// its pixels' mean winding, which is cheaper and exact wherever the winding inside a pixel keeps
+// to two neighbouring values. A stroke's outline overlaps itself all along (at every join, cap
+// and crossing), mostly where the stroke is solid anyway: it is folded.
+enum class Overlaps { Weighed, Folded };
 
 class Rasterizer {
  public:
@@ -32,7 +37,7 @@ class Rasterizer {
   void add_figures(const FlatPath& path);
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
-  void render(FillMode mode, SpanSink& sink);
+  void render(FillMode mode, Overlaps overlaps, SpanSink& sink);
   // Gives back edge storage beyond what `edges` need, after an unusually large shape.
   void trim(std::size_t edges);
 
@@ -85,6 +90,9 @@ class Rasterizer {
   template <FillMode mode>
   void reweigh(Slot& slot, int y);
   void accumulate_unweighed();
+  bool pieces_apart();
+  template <FillMode mode>
+  bool runs_apart();
   void clear_row(int low, int high);
 
   IntRect clip_{};
@@ -102,6 +110,19 @@ class Rasterizer {
   std::vector<Place> merged_;
   std::vector<int> band_ends_;
   std::vector<Crossing> crossings_;
+  struct Reach {
+    int first_cell, last_cell;  // that a piece reaches, both included
+    std::uint32_t slot;
+  };
+  struct PieceEnd {
+    int y, x;
+    bool begins;
+    int direction;
+  };
+  std::vector<Reach> reaches_;        // in order of first cell
+  std::vector<PieceEnd> piece_ends_;  // inside the row, in order of height and x
+  std::vector<const Slot*> chain_;
+  std::vector<std::uint32_t> runs_;  // slots run by run, each run in order down the row
   // One row of cells: cover and area per pixel, and a bit per touched pixel.
   std::vector<std::uint32_t> cover_;  // wrapping sums: the true totals fit, the partial ones may not
   std::vector<std::uint32_t> area_;

@@ -60,7 +60,7 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
     flatten(*path, transform, drawing_tolerance(options), &cull, s.flat);
     s.rasterizer.add_figures(s.flat);
   }
-  s.rasterizer.render(mode, sink);
+  s.rasterizer.render(mode, Overlaps::Weighed, sink);
   trim(s);
 }
 
@@ -80,7 +80,7 @@ void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, co
   s.outline.clear();
   s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
   s.rasterizer.add_figures(s.outline);
-  s.rasterizer.render(FillMode::Winding, sink);
+  s.rasterizer.render(FillMode::Winding, Overlaps::Folded, sink);
   trim(s);
 }
 
