@@ -669,7 +669,8 @@ bool Rasterizer::pieces_apart() {
     }
     const std::size_t count = k - first;
     if (count == 2 && !meet(slots_[reaches_[first].slot], slots_[reaches_[first + 1].slot])) return false;
-    if (count > 2 && !one_run(first, count)) return false;
+    // A run of more pieces than that would end inside the row too often to be here.
+    if (count > kMaxEnds || (count > 2 && !one_run(first, count))) return false;
     if (k < reaches_.size()) {
       first = k;
       last_cell = reaches_[k].last_cell;
@@ -696,12 +697,20 @@ void Rasterizer::accumulate_unweighed() {
     }
   }
   order_.resize(kept);
-  // Nearly in order already: the edges that cross do so in rows that are weighed.
+  // Mostly nearly in order already; a row of many crossings takes a full sort.
+  const std::size_t moves_allowed = 8 * order_.size();
+  std::size_t moves = 0;
   for (std::size_t k = 1; k < order_.size(); ++k) {
     const Place moving = order_[k];
     std::size_t j = k;
-    for (; j > 0 && order_[j - 1].x_top > moving.x_top; --j) order_[j] = order_[j - 1];
+    for (; j > 0 && order_[j - 1].x_top > moving.x_top && moves < moves_allowed; --j, ++moves)
+      order_[j] = order_[j - 1];
     order_[j] = moving;
+    if (moves == moves_allowed) {
+      std::sort(order_.begin(), order_.end(),
+                [](const Place& a, const Place& b) { return a.x_top < b.x_top; });
+      break;
+    }
   }
 }
 
