@@ -85,6 +85,8 @@ void Rasterizer::trim(std::size_t edges) {
     starting_ = {};
     order_ = {};
     merged_ = {};
+    row_order_ = {};
+    ended_ = {};
     band_ends_ = {};
     crossings_ = {};
     reaches_ = {};
@@ -413,6 +415,10 @@ inline void Rasterizer::reweigh(Slot& s, int y) {
 // with nothing accumulated, when the row is to go unweighed instead.
 template <FillMode mode>
 bool Rasterizer::weigh_row(int low, int high) {
+  // Kept to go back to the row as it came, should it go unweighed after all; the slots that end
+  // are freed only once it is done.
+  row_order_.assign(order_.begin(), order_.end());
+  ended_.clear();
   // The heights inside the row where slots begin or end, in order, once each; the slots that
   // begin inside the row in order of height, and at one height of x.
   band_ends_.clear();
@@ -464,7 +470,7 @@ bool Rasterizer::weigh_row(int low, int high) {
         Slot& s = slots_[old.slot];
         if (top > 0 && s.y_end <= top) {
           if (s.weight != 0) cell_line(s.sent_x, s.sent_y, s.x_end, s.y_end, s.weight);
-          free_slots_.push_back(old.slot);
+          ended_.push_back(old.slot);
           continue;
         }
         const int x = old.x_bottom;
@@ -497,6 +503,7 @@ bool Rasterizer::weigh_row(int low, int high) {
         if (m.x_bottom > p.x_bottom || (m.x_bottom == p.x_bottom && m.x_top >= p.x_top)) break;
         if (++crossings_seen > crossings_allowed) {
           clear_row(low, high);
+          std::swap(order_, row_order_);
           return false;
         }
         // In order at the top, m is not left of p there, and left of it at the bottom.
@@ -519,6 +526,7 @@ bool Rasterizer::weigh_row(int low, int high) {
     top = bottom;
   }
   // What is left of each slot; the bottom order is the next row's top one.
+  free_slots_.insert(free_slots_.end(), ended_.begin(), ended_.end());
   const int row_bottom = row_top_ + kOne;
   std::size_t kept = 0;
   for (const Place& p : order_) {
@@ -556,14 +564,15 @@ bool Rasterizer::runs_apart() {
       first_cell = std::min(first_cell, std::min(s.x_start, s.x_end) >> 8);
       last_cell = std::max(last_cell, std::max(s.x_start, s.x_end) >> 8);
       if (s.y_end == kOne) break;
-      std::size_t k = 0;
+      // Among the beginnings not yet taken, which move to the front as they are.
+      std::size_t k = used;
       for (; k < starting_.size(); ++k) {
         const Slot& n = slots_[starting_[k]];
         if (n.y_start == s.y_end && n.x_start == s.x_end && n.edge->direction == s.edge->direction) break;
       }
       if (k == starting_.size()) return false;
-      current = starting_[k];
-      ++used;
+      std::swap(starting_[k], starting_[used]);
+      current = starting_[used++];
     }
     if (first_cell <= previous_last_cell) return false;
     previous_last_cell = last_cell;

@@ -108,6 +108,8 @@ class Rasterizer {
   int row_top_ = 0;
   std::vector<Place> order_;  // the active edges' slots in order of x at the row's (or band's) top
   std::vector<Place> merged_;
+  std::vector<Place> row_order_;      // the order at the row's top
+  std::vector<std::uint32_t> ended_;  // slots that ended inside the row
   std::vector<int> band_ends_;
   std::vector<Crossing> crossings_;
   struct Reach {

@@ -14,6 +14,7 @@
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/geometry/shapes.h"
 #include "platform/d2d/raster/compose.h"
+#include "platform/d2d/raster/rasterizer.h"
 #include "platform/d2d/raster/render.h"
 #include "platform/d2d/stroke/stroker.h"
 #include "tests/platform/d2d_engine/canvas.h"
@@ -191,6 +192,33 @@ TEST(Overlap, FilledStrokeOutlinesMatchTheReference) {
   SolidColorSink sink(canvas.buffer(), kOpaqueRed);
   fill_path(path_of(polygons, FillMode::Winding), Transform::identity(), {canvas.bounds(), true, 0}, sink);
   EXPECT_LE(worst_difference(canvas, reference_coverage(polygons, FillMode::Winding, 32, 32)), 2.0);
+}
+
+TEST(Overlap, ARowOfTooManyCrossingsIsFoldedAndTheRowsAroundItStayExact) {
+  // Forty slivers from y 0.5 to 3.5, the nth from x = n at the top to x = 40 - n at the bottom:
+  // all of them cross each other in row 2, far more often than a row is weighed for.
+  std::vector<Polygon> slivers;
+  for (int n = 0; n < 40; ++n) {
+    const float top = 1.0f + n, bottom = 41.0f - n;
+    slivers.push_back({{top, 0.5f}, {top + 0.35f, 0.5f}, {bottom + 0.35f, 3.5f}, {bottom, 3.5f}});
+  }
+  const Path path = path_of(slivers, FillMode::Winding);
+  Canvas weighed(44, 5), folded(44, 5);
+  SolidColorSink weighed_sink(weighed.buffer(), kOpaqueRed), folded_sink(folded.buffer(), kOpaqueRed);
+  fill_path(path, Transform::identity(), {weighed.bounds(), true, 0}, weighed_sink);
+  FlatPath flat;
+  flatten(path, Transform::identity(), kDrawingTolerance, nullptr, flat);
+  Rasterizer rasterizer;
+  rasterizer.reset(folded.bounds(), true);
+  rasterizer.add_figures(flat);
+  rasterizer.render(FillMode::Winding, Overlaps::Folded, folded_sink);
+  const std::vector<double> reference = reference_coverage(slivers, FillMode::Winding, 44, 5);
+  for (int x = 0; x < 44; ++x) {
+    ASSERT_EQ(weighed.at(x, 2), folded.at(x, 2)) << x;
+    // Slivers a third of a pixel wide, their corners rounded to 1/256 of a pixel: 3 levels.
+    for (int y : {0, 1, 3})
+      EXPECT_LE(std::fabs(weighed.alpha(x, y) - 255 * reference[y * 44 + x]), 3.0) << x << "," << y;
+  }
 }
 
 TEST(Overlap, ShapesThatCannotOverlapGiveTheSameBytesEitherWay) {
