@@ -16,9 +16,8 @@ bool figure_is_convex(const Point* points, std::uint32_t count) {
   // Start from the last step that moves, so that the first turn has a step before it.
   Step previous{0, 0};
   int previous_dy = 0;
-  for (std::uint32_t i = count; i-- > 0;) {
+  for (std::uint32_t i = count; i-- > 0 && (previous_dy == 0 || (previous.dx == 0 && previous.dy == 0));) {
     const Step s = step(i);
-    if (!std::isfinite(s.dx) || !std::isfinite(s.dy)) return false;
     if (previous.dx == 0 && previous.dy == 0) previous = s;
     if (previous_dy == 0) previous_dy = (s.dy > 0) - (s.dy < 0);
   }
@@ -28,6 +27,7 @@ bool figure_is_convex(const Point* points, std::uint32_t count) {
     const Step s = step(i);
     if (s.dx == 0 && s.dy == 0) continue;
     const double cross = previous.dx * s.dy - previous.dy * s.dx;
+    if (!std::isfinite(cross)) return false;  // a point not finite, or too far to tell
     const int this_turn = (cross > 0) - (cross < 0);
     if (this_turn == 0 && previous.dx * s.dx + previous.dy * s.dy < 0) return false;
     if (this_turn != 0) {

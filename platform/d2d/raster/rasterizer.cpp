@@ -51,12 +51,13 @@ constexpr std::size_t kMaxRunStarts = 16;
 
 }  // namespace
 
-void Rasterizer::reset(const IntRect& clip, bool antialias) {
+void Rasterizer::reset(const IntRect& clip, bool antialias, Overlaps overlaps) {
   clip_ = clip;
   if (clip_.right < clip_.left) clip_.right = clip_.left;
   if (clip_.bottom < clip_.top) clip_.bottom = clip_.top;
   antialias_ = antialias;
   edges_.clear();
+  weigh_ = antialias && overlaps == Overlaps::Weighed;
   figures_ = 0;
   convex_ = true;
   const std::size_t cells = static_cast<std::size_t>(clip_.right - clip_.left) + 1;
@@ -103,7 +104,7 @@ void Rasterizer::add_figures(const FlatPath& path) {
     if (figure.point_count < 2) continue;
     const Point* p = path.points.data() + figure.first_point;
     const std::uint32_t count = figure.point_count;
-    if (++figures_ > 1 || (convex_ && !figure_is_convex(p, count))) convex_ = false;
+    if (weigh_ && (++figures_ > 1 || (convex_ && !figure_is_convex(p, count)))) convex_ = false;
     // A figure wholly inside the clip (NaN is not) needs no clipping: its edges are what
     // add_clipped would keep of them.
     bool inside = true;
@@ -178,7 +179,10 @@ inline void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
   }
   const int limit = (clip_.right - clip_.left) * kOne;
   if (e.x0 >= limit && e.x1 >= limit) return;
-  e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
+  // Plainly antialiased, only an edge that crosses a row boundary is ever asked for x between
+  // its ends; weighed or aliased, any edge may be.
+  if (weigh_ || !antialias_ || (e.y0 >> 8) != ((e.y1 - 1) >> 8))
+    e.slope = static_cast<double>(e.x1 - e.x0) / (e.y1 - e.y0);
   edges_.push_back(e);
 }
 
@@ -233,10 +237,10 @@ void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int directio
   touch(cell, direction * (fy1 - ya), direction * (kOne + x1 - side) * (fy1 - ya));
 }
 
-void Rasterizer::render(FillMode mode, Overlaps overlaps, SpanSink& sink) {
+void Rasterizer::render(FillMode mode, SpanSink& sink) {
   if (edges_.empty() || clip_.right <= clip_.left || clip_.bottom <= clip_.top) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-  if (antialias_ && overlaps == Overlaps::Weighed && (figures_ > 1 || !convex_)) {
+  if (weigh_ && (figures_ > 1 || !convex_)) {
     if (mode == FillMode::Alternate)
       render_weighed<FillMode::Alternate>(sink);
     else
@@ -245,13 +249,7 @@ void Rasterizer::render(FillMode mode, Overlaps overlaps, SpanSink& sink) {
   }
   active_.clear();
   std::size_t next = 0;
-  int y = std::max(clip_.top, edges_.front().y0 >> 8);
-  while (y < clip_.bottom) {
-    if (active_.empty()) {
-      if (next == edges_.size()) break;
-      y = std::max(y, edges_[next].y0 >> 8);
-      if (y >= clip_.bottom) break;
-    }
+  for (int y = std::max(clip_.top, edges_.front().y0 >> 8); next_row(y, next, active_.empty()); ++y) {
     const int row_top = y * kOne, row_bottom = row_top + kOne;
     while (next < edges_.size() && edges_[next].y0 < row_bottom) {
       active_.push_back({&edges_[next], edges_[next].x0});
@@ -283,15 +281,25 @@ void Rasterizer::render(FillMode mode, Overlaps overlaps, SpanSink& sink) {
       if (e.y1 > row_bottom) active_[kept++] = a;
     }
     active_.resize(kept);
-    if (high >= 0) {
-      const int first_word = low >> 14, last_word = high >> 14;  // 64 cells of 256 each
-      if (mode == FillMode::Alternate)
-        sweep_row<FillMode::Alternate>(y, first_word, last_word, sink);
-      else
-        sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
-    }
-    ++y;
+    sweep_cells(y, low, high, mode, sink);
   }
+}
+
+bool Rasterizer::next_row(int& y, std::size_t next, bool none_active) const {
+  if (none_active) {
+    if (next == edges_.size()) return false;
+    y = std::max(y, edges_[next].y0 >> 8);
+  }
+  return y < clip_.bottom;
+}
+
+void Rasterizer::sweep_cells(int y, int low, int high, FillMode mode, SpanSink& sink) {
+  if (high < 0) return;
+  const int first_word = low >> 14, last_word = high >> 14;  // 64 cells of 256 each
+  if (mode == FillMode::Alternate)
+    sweep_row<FillMode::Alternate>(y, first_word, last_word, sink);
+  else
+    sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
 }
 
 // The active edges, each with its slot, are kept in order of x at the row's top, which gives
@@ -303,13 +311,7 @@ void Rasterizer::render_weighed(SpanSink& sink) {
   free_slots_.clear();
   order_.clear();
   std::size_t next = 0;
-  int y = std::max(clip_.top, edges_.front().y0 >> 8);
-  while (y < clip_.bottom) {
-    if (order_.empty()) {
-      if (next == edges_.size()) break;
-      y = std::max(y, edges_[next].y0 >> 8);
-      if (y >= clip_.bottom) break;
-    }
+  for (int y = std::max(clip_.top, edges_.front().y0 >> 8); next_row(y, next, order_.empty()); ++y) {
     const int row_top = y * kOne, row_bottom = row_top + kOne;
     row_top_ = row_top;
     std::size_t ends = 0;
@@ -376,15 +378,8 @@ void Rasterizer::render_weighed(SpanSink& sink) {
       if (!weighed) accumulate_unweighed();
     }
     starting_.clear();
-    if (high >= 0) {
-      const int first_word = low >> 14, last_word = high >> 14;
-      // Weighed, the cells hold coverage, which needs no fold.
-      if (weighed)
-        sweep_row<FillMode::Winding>(y, first_word, last_word, sink);
-      else
-        sweep_row<mode>(y, first_word, last_word, sink);
-    }
-    ++y;
+    // Weighed, the cells hold coverage, which needs no fold.
+    sweep_cells(y, low, high, weighed ? FillMode::Winding : mode, sink);
   }
 }
 

@@ -27,9 +27,10 @@ enum class Overlaps { Weighed, Folded };
 
 class Rasterizer {
  public:
-  // Starts a new shape. Antialiased: exact area coverage; aliased: a pixel is in when its
-  // centre is (edges on the left include, on the right exclude).
-  void reset(const IntRect& clip, bool antialias);
+  // Starts a new shape. Antialiased: exact area coverage, its overlaps taken as `overlaps`
+  // says; aliased: a pixel is in when its centre is (edges on the left include, on the right
+  // exclude).
+  void reset(const IntRect& clip, bool antialias, Overlaps overlaps);
   // Every filled figure as a closed polygon (a fill closes open figures); hollow ones are
   // skipped. Edges are clipped here, in floating point, before they become fixed point;
   // non-finite ones are dropped (the flattener and the stroker leave out such figures whole
@@ -37,7 +38,7 @@ class Rasterizer {
   void add_figures(const FlatPath& path);
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
-  void render(FillMode mode, Overlaps overlaps, SpanSink& sink);
+  void render(FillMode mode, SpanSink& sink);
   // Gives back edge storage beyond what `edges` need, after an unusually large shape.
   void trim(std::size_t edges);
 
@@ -83,6 +84,11 @@ class Rasterizer {
   // touched bits, and clears them for the next row.
   template <FillMode mode>
   void sweep_row(int y, int first_word, int last_word, SpanSink& sink);
+  // Row y, the first with a piece from y on (none active, the next edge still to come), when
+  // there is one inside the clip.
+  bool next_row(int& y, std::size_t next, bool none_active) const;
+  // Sweeps row y's cells between x low and high (24.8), none when high is negative.
+  void sweep_cells(int y, int low, int high, FillMode mode, SpanSink& sink);
   template <FillMode mode>
   void render_weighed(SpanSink& sink);
   template <FillMode mode>
@@ -99,7 +105,8 @@ class Rasterizer {
   bool antialias_ = true;
   std::vector<Edge> edges_;
   std::vector<ActiveEdge> active_;
-  // Only one convex figure cannot overlap itself; anything else is weighed.
+  // Only one convex figure cannot overlap itself; anything else is weighed, when overlaps are.
+  bool weigh_ = false;
   int figures_ = 0;
   bool convex_ = true;
   std::vector<Slot> slots_;  // of the active edges, and free ones

@@ -52,7 +52,7 @@ float drawing_tolerance(const FillOptions& options) {
 void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transform& transform,
                 const FillOptions& options, SpanSink& sink) {
   Scratch& s = scratch();
-  s.rasterizer.reset(options.clip, options.antialias);
+  s.rasterizer.reset(options.clip, options.antialias, Overlaps::Weighed);
   const Rect cull = cull_rect(options.clip);
   for (const Path* path : paths) {
     if (!path) continue;
@@ -60,7 +60,7 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
     flatten(*path, transform, drawing_tolerance(options), &cull, s.flat);
     s.rasterizer.add_figures(s.flat);
   }
-  s.rasterizer.render(mode, Overlaps::Weighed, sink);
+  s.rasterizer.render(mode, sink);
   trim(s);
 }
 
@@ -76,11 +76,11 @@ void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, co
   if (stroke_as_box(path, width, style ? *style : solid, transform, options.clip, options.antialias, sink))
     return;
   Scratch& s = scratch();
-  s.rasterizer.reset(options.clip, options.antialias);
+  s.rasterizer.reset(options.clip, options.antialias, Overlaps::Folded);
   s.outline.clear();
   s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
   s.rasterizer.add_figures(s.outline);
-  s.rasterizer.render(FillMode::Winding, Overlaps::Folded, sink);
+  s.rasterizer.render(FillMode::Winding, sink);
   trim(s);
 }
 

@@ -209,9 +209,9 @@ TEST(Overlap, ARowOfTooManyCrossingsIsFoldedAndTheRowsAroundItStayExact) {
   FlatPath flat;
   flatten(path, Transform::identity(), kDrawingTolerance, nullptr, flat);
   Rasterizer rasterizer;
-  rasterizer.reset(folded.bounds(), true);
+  rasterizer.reset(folded.bounds(), true, Overlaps::Folded);
   rasterizer.add_figures(flat);
-  rasterizer.render(FillMode::Winding, Overlaps::Folded, folded_sink);
+  rasterizer.render(FillMode::Winding, folded_sink);
   const std::vector<double> reference = reference_coverage(slivers, FillMode::Winding, 44, 5);
   for (int x = 0; x < 44; ++x) {
     ASSERT_EQ(weighed.at(x, 2), folded.at(x, 2)) << x;
