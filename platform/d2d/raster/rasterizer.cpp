@@ -611,6 +611,16 @@ bool Rasterizer::runs_apart() {
 // piece end inside the row met by no other (the end of a horizontal edge) changes the winding
 // beside it along a line no piece marks: then no.
 bool Rasterizer::pieces_apart() {
+  auto meet = [&](const Slot& a, const Slot& b) {
+    return (a.x_end == b.x_start && a.y_end == b.y_start) || (b.x_end == a.x_start && b.y_end == a.y_start) ||
+           (a.x_start == b.x_start && a.y_start == b.y_start) || (a.x_end == b.x_end && a.y_end == b.y_end);
+  };
+  // The edges that cross the row's top, in order of x there and at their ends: two of them
+  // that share a cell, and do not meet, are neighbours (no run holds two of them).
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    const Slot &a = slots_[order_[k - 1].slot], &b = slots_[order_[k].slot];
+    if (std::max(a.x_start, a.x_end) >> 8 >= std::min(b.x_start, b.x_end) >> 8 && !meet(a, b)) return false;
+  }
   reaches_.clear();
   piece_ends_.clear();
   auto add = [&](std::uint32_t i) {
@@ -643,10 +653,6 @@ bool Rasterizer::pieces_apart() {
     if (k + 2 < piece_ends_.size() && piece_ends_[k + 2].y == a.y && piece_ends_[k + 2].x == a.x)
       return false;
   }
-  auto meet = [&](const Slot& a, const Slot& b) {
-    return (a.x_end == b.x_start && a.y_end == b.y_start) || (b.x_end == a.x_start && b.y_end == a.y_start) ||
-           (a.x_start == b.x_start && a.y_start == b.y_start) || (a.x_end == b.x_end && a.y_end == b.y_end);
-  };
   // One piece of an outline running on into the next, top to bottom.
   auto one_run = [&](std::size_t first, std::size_t count) {
     chain_.clear();
