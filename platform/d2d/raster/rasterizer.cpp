@@ -318,13 +318,12 @@ void Rasterizer::render_weighed(SpanSink& sink) {
     int low = 1 << 30, high = -1;
     bool in_order = true;
     int previous = std::numeric_limits<int>::min();
-    for (Place& p : order_) {
+    for (const Place& p : order_) {
       Slot& s = slots_[p.slot];
       const Edge& e = *s.edge;
       const int bottom = std::min(e.y1, row_bottom);
       s.x_end = e.x_at(bottom);
       s.y_end = bottom - row_top;
-      p.x_bottom = s.x_end;
       low = std::min(low, std::min(s.x_start, s.x_end));
       high = std::max(high, std::max(s.x_start, s.x_end));
       ends += s.y_end < kOne;
@@ -356,18 +355,13 @@ void Rasterizer::render_weighed(SpanSink& sink) {
     if (ends == 0 && in_order) {
       int winding = 0;
       std::size_t kept = 0;
-      for (Place& p : order_) {
-        Slot& s = slots_[p.slot];
-        const Edge& e = *s.edge;
-        const int weight = fold<mode>(winding + e.direction) - fold<mode>(winding);
-        winding += e.direction;
+      for (const Place& p : order_) {
+        const Slot& s = slots_[p.slot];
+        const int direction = s.edge->direction;
+        const int weight = fold<mode>(winding + direction) - fold<mode>(winding);
+        winding += direction;
         if (weight != 0) cell_line(s.x_start, 0, s.x_end, kOne, weight);
-        if (e.y1 > row_bottom) {
-          s.x_start = s.x_end;
-          order_[kept++] = {p.slot, s.x_end, s.x_end};
-        } else {
-          free_slots_.push_back(p.slot);
-        }
+        if (hand_on(p.slot, row_bottom)) order_[kept++] = {p.slot, s.x_end, s.x_end};
       }
       order_.resize(kept);
     } else if (in_order && runs_apart<mode>()) {
@@ -381,6 +375,18 @@ void Rasterizer::render_weighed(SpanSink& sink) {
     // Weighed, the cells hold coverage, which needs no fold.
     sweep_cells(y, low, high, weighed ? FillMode::Winding : mode, sink);
   }
+}
+
+// After its row, a slot goes on to the next row's top, where its x is its end's, or is freed.
+inline bool Rasterizer::hand_on(std::uint32_t slot, int row_bottom) {
+  Slot& s = slots_[slot];
+  if (s.edge->y1 <= row_bottom) {
+    free_slots_.push_back(slot);
+    return false;
+  }
+  s.x_start = s.x_end;
+  s.y_start = 0;
+  return true;
 }
 
 inline int Rasterizer::Slot::x_at(int y, int row_top) const {
@@ -527,13 +533,7 @@ bool Rasterizer::weigh_row(int low, int high) {
   for (const Place& p : order_) {
     Slot& s = slots_[p.slot];
     if (s.weight != 0) cell_line(s.sent_x, s.sent_y, s.x_end, s.y_end, s.weight);
-    if (s.edge->y1 > row_bottom) {
-      s.x_start = s.x_end;
-      s.y_start = 0;
-      order_[kept++] = {p.slot, s.x_end, s.x_end};
-    } else {
-      free_slots_.push_back(p.slot);
-    }
+    if (hand_on(p.slot, row_bottom)) order_[kept++] = {p.slot, s.x_end, s.x_end};
   }
   order_.resize(kept);
   return true;
@@ -590,13 +590,7 @@ bool Rasterizer::runs_apart() {
         free_slots_.push_back(i);
         continue;
       }
-      if (s.edge->y1 > row_bottom) {
-        s.x_start = s.x_end;
-        s.y_start = 0;
-        order_[kept++] = {i, s.x_end, s.x_end};
-      } else {
-        free_slots_.push_back(i);
-      }
+      if (hand_on(i, row_bottom)) order_[kept++] = {i, s.x_end, s.x_end};
       ++k;
       break;
     }
@@ -698,13 +692,7 @@ void Rasterizer::accumulate_unweighed() {
   for (const Place& p : order_) {
     Slot& s = slots_[p.slot];
     cell_line(s.x_start, s.y_start, s.x_end, s.y_end, s.edge->direction);
-    if (s.edge->y1 > row_bottom) {
-      s.x_start = s.x_end;
-      s.y_start = 0;
-      order_[kept++] = {p.slot, s.x_end, s.x_end};
-    } else {
-      free_slots_.push_back(p.slot);
-    }
+    if (hand_on(p.slot, row_bottom)) order_[kept++] = {p.slot, s.x_end, s.x_end};
   }
   order_.resize(kept);
   // Mostly nearly in order already; a row of many crossings takes a full sort.

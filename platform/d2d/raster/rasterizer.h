@@ -95,6 +95,7 @@ class Rasterizer {
   bool weigh_row(int low, int high);
   template <FillMode mode>
   void reweigh(Slot& slot, int y);
+  bool hand_on(std::uint32_t slot, int row_bottom);
   void accumulate_unweighed();
   bool pieces_apart();
   template <FillMode mode>
