@@ -3,7 +3,10 @@
 //   native format and layout each call, as the component does) against Pango laying
 //   out the same text in the same face, size and width;
 // - the system font collection made in a fresh process (fontconfig's cache warm), against
-//   the 20 ms it should take at most.
+//   the 20 ms it should take at most;
+// - Graphics2D.DrawText of 100k, 1M and 2M code units of the same words in one box: the time
+//   of each length over that of 100k, against ten and twenty times it (drawing should stay
+//   linear in the text's length).
 // Prints the ratios at the end; absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -91,6 +94,52 @@ void BM_PangoLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoLayout);
 
+// Words repeated to `length` code units, the last cut where it falls.
+std::u16string words_of_length(std::size_t length) {
+  const std::string text = paragraph() + ' ';
+  std::u16string out;
+  out.reserve(length);
+  while (out.size() < length) out.append(text.begin(), text.end());
+  out.resize(length);
+  return out;
+}
+
+// One pass that lays out and draws the whole text in a 400-pixel-wide box on a small
+// off-screen target (most lines fall below it, as in a long document drawn at its top).
+void BM_DrawText(benchmark::State& state) {
+  const HString chars(words_of_length(static_cast<std::size_t>(state.range(0))));
+  const HString family(u"DejaVu Sans");
+  ComPtr<WinRT::__ITextFormatPublicNonVirtuals> format;
+  factory_of(WinRT::RuntimeClass_TextFormat)
+      .as<WinRT::__ITextFormatFactory>()
+      ->CreateInstance2(family.get(), font_size, format.put());
+  ComPtr<WinRT::__IGraphics2DPublicNonVirtuals> graphics;
+  factory_of(WinRT::RuntimeClass_Graphics2D)
+      .as<WinRT::__IGraphics2DFactory>()
+      ->CreateInstance1(512, 512, graphics.put());
+  ComPtr<WinRT::__IGraphicBrushPublicNonVirtuals> brush;
+  factory_of(WinRT::RuntimeClass_GraphicBrush)
+      .as<WinRT::__IGraphicBrushFactory>()
+      ->CreateInstance1({255, 0, 0, 0}, brush.put());
+  for (auto _ : state) {
+    HRESULT drawn = graphics->BeginDraw();
+    if (SUCCEEDED(drawn))
+      drawn = graphics->DrawText(chars.get(), format.get(), brush.get(), 0, 0, box_width, 1e9f);
+    if (const HRESULT ended = graphics->EndDraw(); SUCCEEDED(drawn)) drawn = ended;
+    if (FAILED(drawn)) {
+      state.SkipWithError("the text was not drawn");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_DrawText)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(2000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
 constexpr const char* collection_child_flag = "--time-collection-in-this-process";
 std::string self_path;
 
@@ -139,6 +188,13 @@ int main(int argc, char** argv) {
   const double collection_ms = reporter.times["BM_CollectionInFreshProcess/iterations:20/manual_time"] / 1e6;
   if (ours > 0 && pango > 0)
     std::printf("\nPango layout / TextLayout.GetMetrics: %.2f (target at least 2)\n", pango / ours);
+  const double draw_100k = reporter.times["BM_DrawText/100000/iterations:1/repeats:3"];
+  for (const int length : {1000000, 2000000}) {
+    const double draw = reporter.times["BM_DrawText/" + std::to_string(length) + "/iterations:1/repeats:3"];
+    if (draw > 0 && draw_100k > 0)
+      std::printf("DrawText of %d code units / of 100000: %.2f (linear: %d, target at most %d)\n", length,
+                  draw / draw_100k, length / 100000, 3 * length / 100000);
+  }
   if (collection_ms > 0)
     std::printf("system font collection in a fresh process: %.2f ms, %.2f of the 20 ms target\n",
                 collection_ms, collection_ms / 20.0);

@@ -65,6 +65,7 @@ class ParagraphBuilder {
     resolve_scripts();
     shape(kerning);
     apply_spacing(spacing);
+    any_negative_advance_ = std::any_of(advance_.begin(), advance_.end(), [](float a) { return a < 0.0f; });
     break_lines();
     finish(result);
     if (glyph_runs == GlyphRuns::skipped) return S_OK;
@@ -215,6 +216,18 @@ class ParagraphBuilder {
     return to;
   }
   bool fits(float width) const { return width <= max_width_ + fit_tolerance; }
+  // Whether [from, to) fits, summed as width_of sums it. Where no advance is negative the
+  // partial sums only grow, so the sum stops once it is past the box: a long piece is not
+  // summed whole for each line cut from it.
+  bool span_fits(std::size_t from, std::size_t to) const {
+    if (any_negative_advance_) return fits(width_of(from, to));
+    float width = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+      width += advance_[i];
+      if (!fits(width)) return false;
+    }
+    return true;
+  }
 
   void add_line(std::size_t start, std::size_t end) {
     LaidOutLine line;
@@ -259,7 +272,7 @@ class ParagraphBuilder {
   // A piece too wide for an empty line breaks between its clusters, at least one per line;
   // returns where the rest of the piece starts.
   std::size_t break_inside(std::size_t start, std::size_t end) {
-    while (start < end && !fits(width_of(start, trailing_whitespace_start(start, end)))) {
+    while (start < end && !span_fits(start, trailing_whitespace_start(start, end))) {
       std::size_t cut = start + 1;
       float width = advance_[start];
       while (cut < end && !cluster_start_[cut]) ++cut;
@@ -281,10 +294,22 @@ class ParagraphBuilder {
     const bool wrap = style_.wrapping != DWRITE_WORD_WRAPPING_NO_WRAP;
     std::size_t line_start = 0;
     bool ended_by_hard_break = false;
+    // The current line's width up to where it was last asked, extended piece by piece in the
+    // order width_of sums (the same float), rather than summed again from the line's start.
+    std::size_t measured_from = 0, measured_to = 0;
+    float measured_width = 0.0f;
+    auto line_width_to = [&](std::size_t to) {
+      if (measured_from != line_start || measured_to > to) {
+        measured_from = measured_to = line_start;
+        measured_width = 0.0f;
+      }
+      for (; measured_to < to; ++measured_to) measured_width += advance_[measured_to];
+      return measured_width;
+    };
     auto visit = [&](std::size_t piece_start, std::size_t piece_end, bool hard) {
       if (wrap) {
         const std::size_t content_end = trailing_whitespace_start(piece_start, piece_end);
-        if (line_start < piece_start && !fits(width_of(line_start, content_end))) {
+        if (line_start < piece_start && !fits(line_width_to(content_end))) {
           add_line(line_start, piece_start);
           line_start = piece_start;
         }
@@ -375,13 +400,22 @@ class ParagraphBuilder {
       const std::size_t line_end = std::size_t{line.start} + line.metrics.length;
       std::vector<PlacedRun> pieces;
       std::vector<UBiDiLevel> piece_levels;
-      for (const ShapedRun& run : runs_) {
-        if (run.end <= line.start || run.start >= line_end) continue;
+      // Runs are in text order and a run's glyphs in cluster order, so a line reads only the
+      // runs and glyphs it holds: placing stays linear in the text's length.
+      const auto first_run = std::partition_point(
+          runs_.begin(), runs_.end(), [&](const ShapedRun& run) { return run.end <= line.start; });
+      for (auto run_at = first_run; run_at != runs_.end() && run_at->start < line_end; ++run_at) {
+        const ShapedRun& run = *run_at;
         PlacedRun piece;
         piece.bidi_level = run.level;
-        for (const ShapedGlyph& g : run.glyphs) {
+        const auto first_glyph =
+            std::partition_point(run.glyphs.begin(), run.glyphs.end(),
+                                 [&](const ShapedGlyph& g) { return g.cluster < line.start; });
+        for (auto glyph_at = first_glyph; glyph_at != run.glyphs.end() && glyph_at->cluster < line_end;
+             ++glyph_at) {
+          const ShapedGlyph& g = *glyph_at;
           // Line ends are not drawn (a face may have no glyph but .notdef for them).
-          if (g.cluster < line.start || g.cluster >= line_end || is_newline(text_[g.cluster])) continue;
+          if (is_newline(text_[g.cluster])) continue;
           piece.glyphs.push_back(g.glyph);
           piece.advances.push_back(g.advance);
           piece.offsets.push_back({(run.level & 1) ? -g.offset_x : g.offset_x, g.offset_y});
@@ -436,6 +470,7 @@ class ParagraphBuilder {
   std::vector<UScriptCode> scripts_;
   std::vector<float> advance_;
   std::vector<bool> cluster_start_;
+  bool any_negative_advance_ = false;
   std::vector<LaidOutLine> lines_;
 };
 

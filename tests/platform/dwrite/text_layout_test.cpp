@@ -245,5 +245,60 @@ TEST(TextLayout, RightToLeftRunsStartAtTheirRightEdge) {
               0.01f);
 }
 
+// A paragraph whose runs span many lines: each line draws exactly its own text, so the runs
+// on a line's baseline have as many glyphs, and are as wide, as that line's text laid out alone.
+struct WrappedCase {
+  const char* name;
+  std::u16string text;
+};
+
+class LinesOfLongRuns : public ::testing::TestWithParam<WrappedCase> {};
+
+TEST_P(LinesOfLongRuns, EachLineDrawsOnlyItsOwnText) {
+  const std::u16string& text = GetParam().text;
+  const auto format = text_format(sans, 16.0f);
+  const auto layout = text_layout(text, format.get(), 300.0f, 1000.0f);
+  const auto lines = lines_of(layout.get());
+  ASSERT_GT(lines.size(), 3u);
+  const auto runs = runs_of(layout.get(), {0.0f, 0.0f});
+  std::size_t start = 0;
+  float line_top = 0.0f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float baseline = line_top + lines[i].baseline;
+    float width = 0.0f;
+    UINT32 glyphs = 0;
+    for (const SeenRun& run : runs)
+      if (std::abs(run.origin.y - baseline) < 0.01f) {
+        width += run.width;
+        glyphs += run.glyphs;
+      }
+    const std::u16string line = text.substr(start, lines[i].length - lines[i].newlineLength);
+    float alone_width = 0.0f;
+    UINT32 alone_glyphs = 0;
+    for (const SeenRun& run : runs_of(text_layout(line, format.get()).get(), {0.0f, 0.0f})) {
+      alone_width += run.width;
+      alone_glyphs += run.glyphs;
+    }
+    EXPECT_EQ(glyphs, alone_glyphs) << "line " << i;
+    EXPECT_NEAR(width, alone_width, 0.05f) << "line " << i;
+    start += lines[i].length;
+    line_top += lines[i].height;
+  }
+}
+
+std::u16string repeated(std::u16string_view words, int times) {
+  std::u16string text;
+  for (int i = 0; i < times; ++i) text += words;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLayout, LinesOfLongRuns,
+    ::testing::Values(WrappedCase{"Latin", repeated(u"lorem ipsum dolor sit amet ", 20)},
+                      WrappedCase{"Hebrew", repeated(u"\u05D0\u05D1\u05D2 \u05D3\u05D4 ", 40)},
+                      WrappedCase{"Mixed", repeated(u"abc \u05D0\u05D1\u05D2 def ", 30)},
+                      WrappedCase{"HardBreaks", repeated(u"one two three\nfour five six seven ", 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tessalind::testing
