@@ -130,6 +130,8 @@ void Graphics2D::create_device_resources() {
   ComPtr<ID2D1DeviceContext> context;
   check(d2d_device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS,
                                         context.put()));
+  const auto call_errors = context.as<IRendererCallErrors>();
+  if (!call_errors) RaiseFromHResult(E_NOINTERFACE, u"the device context does not report refused calls");
   d3d_device_ = device;
   d3d_context_ = immediate;
   d3d_device1_ = device1;
@@ -138,6 +140,7 @@ void Graphics2D::create_device_resources() {
   d2d_factory_ = d2d_factory;
   d2d_device_ = d2d_device;
   device_context_ = context;
+  call_errors_ = call_errors;
   call_brush_ = solid_brush({0, 0, 0, 1});
 }
 
@@ -146,6 +149,7 @@ void Graphics2D::destroy() {
   draw_surface_.reset();
   surface_native_.reset();
   call_brush_.reset();
+  call_errors_.reset();
   device_context_.reset();
   d2d_device_.reset();
   dxgi_device_.reset();
@@ -163,7 +167,35 @@ void Graphics2D::destroy() {
 ID2D1DeviceContext* Graphics2D::pass_context() const {
   if (!in_pass_)
     RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"drawing needs an open pass (BeginDraw ... EndDraw)");
+  call_errors_->TakeCallError(nullptr);
   return device_context_.get();
+}
+
+void Graphics2D::raise_refusal() {
+  const char16_t* why = nullptr;
+  if (const HRESULT refused = call_errors_->TakeCallError(&why); FAILED(refused)) raise_refused(refused, why);
+}
+
+void Graphics2D::raise_refused(HRESULT refused, const char16_t* why) {
+  const std::u16string_view message =
+      why && *why ? std::u16string_view(why) : u"the renderer refused the call";
+  if (first_refusal_.empty()) first_refusal_ = message;
+  RaiseFromHResult(refused, message);
+}
+
+template <typename Push>
+void Graphics2D::push_checked(Pushed kind, Push&& push) {
+  push(pass_context());
+  const char16_t* why = nullptr;
+  const HRESULT refused = call_errors_->TakeCallError(&why);
+  if (SUCCEEDED(refused)) {
+    pushed_.push_back(kind);
+    return;
+  }
+  constexpr D2D1_RECT_F nothing{0, 0, 0, 0};
+  device_context_->PushAxisAlignedClip(&nothing, D2D1_ANTIALIAS_MODE_ALIASED);
+  pushed_.push_back(kind == Pushed::Layer ? Pushed::RefusedLayer : Pushed::RefusedClip);
+  raise_refused(refused, why);
 }
 
 ComPtr<ID2D1SolidColorBrush> Graphics2D::solid_brush(const D2D1_COLOR_F& color) const {
@@ -185,6 +217,7 @@ HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& dr
     const resources::GraphicBrush& graphic_brush = brush_of(brush);
     // The brush's colour only: its Opacity is not applied.
     draw(context, call_brush(graphic_brush.d2d_color()), graphic_brush);
+    raise_refusal();
   });
 }
 
@@ -275,6 +308,7 @@ void Graphics2D::begin_pass() {
   device_context_->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
   in_pass_ = true;
   pushed_.clear();
+  first_refusal_.clear();
 }
 
 HRESULT Graphics2D::BeginDraw() {
@@ -293,26 +327,33 @@ HRESULT Graphics2D::EndDraw() {
     while (!pushed_.empty()) pop(pushed_.back());
     device_context_->SetTransform(&identity);
     device_context_->PopAxisAlignedClip();
-    // The pass's own result is not reported: drawing errors surface as the renderer records them.
-    device_context_->EndDraw(nullptr, nullptr);
+    const HRESULT drawn = device_context_->EndDraw(nullptr, nullptr);
     device_context_->SetTarget(nullptr);
     if (!offscreen_) surface_native_->EndDraw();
     in_pass_ = false;
     if (unbalanced)
       RaiseFromHResult(D2DERR_PUSH_POP_UNBALANCED,
                        u"layers or clips were still pushed at EndDraw; they were popped");
+    // The pass reports the first call the renderer refused. A device lost meanwhile is not
+    // reported here: the next BeginDraw makes the devices again.
+    if (FAILED(drawn) && drawn != D2DERR_RECREATE_TARGET)
+      RaiseFromHResult(drawn, first_refusal_.empty()
+                                  ? u"the renderer refused a call of this pass"
+                                  : u"the renderer refused a call of this pass: " + first_refusal_);
   });
 }
 
 // ---- layers, clips, saved state ----------------------------------------------------------
 
 void Graphics2D::pop(Pushed kind) {
-  if (pushed_.empty() || pushed_.back() != kind)
+  const Pushed stand_in = kind == Pushed::Layer ? Pushed::RefusedLayer : Pushed::RefusedClip;
+  if (pushed_.empty() || (pushed_.back() != kind && pushed_.back() != stand_in))
     RaiseFromHResult(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH,
                      kind == Pushed::Layer ? u"PopLayer without a matching PushLayer"
                                            : u"PopAxisAlignedClip without a matching PushAxisAlignedClip");
+  const Pushed popped = pushed_.back();
   pushed_.pop_back();
-  if (kind == Pushed::Layer)
+  if (popped == Pushed::Layer)
     device_context_->PopLayer();
   else
     device_context_->PopAxisAlignedClip();
@@ -351,8 +392,8 @@ HRESULT Graphics2D::PushLayer(WinRT::__ILayerParametersPublicNonVirtuals* parame
 
     ComPtr<ID2D1Layer> layer;
     check(context->CreateLayer(nullptr, layer.put()));
-    context->PushLayer(&layer_parameters, layer.get());
-    pushed_.push_back(Pushed::Layer);
+    push_checked(Pushed::Layer,
+                 [&](ID2D1DeviceContext* renderer) { renderer->PushLayer(&layer_parameters, layer.get()); });
   });
 }
 
@@ -366,8 +407,9 @@ HRESULT Graphics2D::PopLayer() {
 HRESULT Graphics2D::PushAxisAlignedClip(Rect clipRect, std::int32_t antialiasMode) {
   return runtime::invoke(this, [&] {
     const D2D1_RECT_F clip = runtime::to_d2d(clipRect);
-    pass_context()->PushAxisAlignedClip(&clip, static_cast<D2D1_ANTIALIAS_MODE>(antialiasMode));
-    pushed_.push_back(Pushed::Clip);
+    push_checked(Pushed::Clip, [&](ID2D1DeviceContext* renderer) {
+      renderer->PushAxisAlignedClip(&clip, static_cast<D2D1_ANTIALIAS_MODE>(antialiasMode));
+    });
   });
 }
 
@@ -424,6 +466,7 @@ HRESULT Graphics2D::DrawPolyline(ABI::Windows::Foundation::Collections::IVector<
       context->DrawLine(previous, next, brush, strokeWidth, nullptr);
       previous = next;
     }
+    raise_refusal();
   });
 }
 
@@ -474,6 +517,7 @@ void Graphics2D::draw_geometry(ID2D1Geometry* geometry, __IGraphicBrushPublicNon
   ID2D1DeviceContext* context = pass_context();
   ID2D1StrokeStyle* style = style_of(stroke_style);
   context->DrawGeometry(geometry, call_brush(brush_of(brush).d2d_color()), stroke_width, style);
+  raise_refusal();
 }
 
 // The geometry members never consume their geometry: it draws the same again.
@@ -522,6 +566,7 @@ HRESULT Graphics2D::FillGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
     ID2D1DeviceContext* context = pass_context();
     ID2D1Geometry* geometry = group_of(group);
     context->FillGeometry(geometry, call_brush(brush_of(brush).d2d_color()), nullptr);
+    raise_refusal();
   });
 }
 
@@ -550,6 +595,7 @@ HRESULT Graphics2D::DrawBitmap(WinRT::__IBitmapPublicNonVirtuals* bitmap, Rect d
                                   destinationRect.Height};
     context->DrawBitmap(found->bitmap(), &destination, opacity,
                         static_cast<D2D1_BITMAP_INTERPOLATION_MODE>(interpolationMode), nullptr);
+    raise_refusal();
   });
 }
 

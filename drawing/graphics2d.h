@@ -114,13 +114,23 @@ class Graphics2D final
   void destroy();
 
  private:
-  enum class Pushed { Layer, Clip };
+  // A push the renderer refused stands in as an empty clip (RefusedLayer, RefusedClip), so that
+  // the caller's pop still matches and what was meant for it is drawn nowhere.
+  enum class Pushed { Layer, Clip, RefusedLayer, RefusedClip };
 
   void create_device_resources();
   void begin_pass();
   void borrow_surface(const RECT& update, POINT* offset);
-  // The device context while a pass is open; E_ILLEGAL_METHOD_CALL outside one.
+  // The device context while a pass is open; E_ILLEGAL_METHOD_CALL outside one. Forgets what
+  // the renderer refused before, so that raise_refusal speaks of this member's calls only.
   ID2D1DeviceContext* pass_context() const;
+  // The renderer records what it refuses instead of returning it: this raises the first refusal
+  // since pass_context, with the renderer's code and what it refused.
+  void raise_refusal();
+  [[noreturn]] void raise_refused(HRESULT refused, const char16_t* why);
+  // Pushes a layer or clip through push; one the renderer refuses is stood in for.
+  template <typename Push>
+  void push_checked(Pushed kind, Push&& push);
   void pop(Pushed kind);
   // Draws with a solid brush of brush's colour; a null brush draws nothing.
   template <typename Draw>
@@ -136,6 +146,7 @@ class Graphics2D final
   ComPtr<ISurfaceImageSource> surface_image_source_;
   ComPtr<ISurfaceImageSourceNative> surface_native_;
   ComPtr<ID2D1DeviceContext> device_context_;
+  ComPtr<IRendererCallErrors> call_errors_;  // the device context's
   ComPtr<ID2D1SolidColorBrush> call_brush_;
   ComPtr<IDWriteFactory1> dwrite_factory_;
   ComPtr<IDXGIDevice> dxgi_device_;
@@ -155,6 +166,7 @@ class Graphics2D final
   // The open pass and what its members pushed, innermost last.
   bool in_pass_ = false;
   std::vector<Pushed> pushed_;
+  std::u16string first_refusal_;  // what the renderer refused first in the open pass
 };
 
 class Graphics2DFactory final

@@ -75,12 +75,25 @@ std::unique_lock<std::mutex> DeviceContext::hold_pixels() {
   return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->lock_for_drawing();
 }
 
-void DeviceContext::record(HRESULT hr) {
-  if (SUCCEEDED(error_) && FAILED(hr)) {
+void DeviceContext::record(HRESULT hr, const char16_t* why) {
+  if (SUCCEEDED(hr)) return;
+  if (SUCCEEDED(error_)) {
     error_ = hr;
     error_tag1_ = state_.tag1;
     error_tag2_ = state_.tag2;
   }
+  if (SUCCEEDED(call_error_)) {
+    call_error_ = hr;
+    call_error_why_ = why;
+  }
+}
+
+HRESULT DeviceContext::TakeCallError(const char16_t** why) {
+  const HRESULT taken = call_error_;
+  if (why) *why = call_error_why_;
+  call_error_ = S_OK;
+  call_error_why_ = u"";
+  return taken;
 }
 
 bool DeviceContext::can_draw() {
@@ -121,11 +134,11 @@ Surface DeviceContext::current_surface() const {
 bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
   ComPtr<SolidColorBrush> solid = SolidColorBrush::from(brush);
   if (!solid) {
-    record(E_INVALIDARG);
+    record(E_INVALIDARG, u"the brush is not a solid colour brush of this renderer");
     return false;
   }
   if (solid->factory() != factory()) {
-    record(D2DERR_WRONG_FACTORY);
+    record(D2DERR_WRONG_FACTORY, u"the brush belongs to another factory");
     return false;
   }
   *color = solid->paint();
@@ -146,8 +159,9 @@ void DeviceContext::stroke(const std::vector<const engine::Path*>& paths, ID2D1B
   std::uint32_t color = 0;
   if (!can_draw() || !paint_of(brush, &color)) return;
   ComPtr<StrokeStyle> own_style = StrokeStyle::from(style);
-  if (style && !own_style) return record(E_INVALIDARG);
-  if (own_style && own_style->factory() != factory()) return record(D2DERR_WRONG_FACTORY);
+  if (style && !own_style) return record(E_INVALIDARG, u"the stroke style is not one of this renderer");
+  if (own_style && own_style->factory() != factory())
+    return record(D2DERR_WRONG_FACTORY, u"the stroke style belongs to another factory");
   const auto hold = hold_pixels();
   PaintSink sink(current_surface(), clip_, color);
   const engine::FillOptions options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
@@ -165,15 +179,15 @@ bool DeviceContext::paths_of(ID2D1Geometry* geometry, std::vector<const engine::
                              engine::FillMode* mode) {
   ComPtr<IGeometrySource> source = geometry_source(geometry);
   if (!source) {
-    record(E_INVALIDARG);
+    record(E_INVALIDARG, u"the geometry is not one of this renderer");
     return false;
   }
   if (source->source_factory() != factory()) {
-    record(D2DERR_WRONG_FACTORY);
+    record(D2DERR_WRONG_FACTORY, u"the geometry belongs to another factory");
     return false;
   }
   if (!source->append_paths(*paths)) {
-    record(D2DERR_WRONG_STATE);
+    record(D2DERR_WRONG_STATE, u"the path geometry is not closed");
     return false;
   }
   *mode = source->source_fill_mode();
@@ -402,8 +416,9 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
                                const D2D1_MATRIX_4X4_F* perspectiveTransform) {
   if (!can_draw()) return;
   ComPtr<Bitmap> own = Bitmap::from(bitmap);
-  if (!own) return record(E_INVALIDARG);
-  if (own->device() != device_.get()) return record(D2DERR_WRONG_RESOURCE_DOMAIN);
+  if (!own) return record(E_INVALIDARG, u"the bitmap is not one of this renderer");
+  if (own->device() != device_.get())
+    return record(D2DERR_WRONG_RESOURCE_DOMAIN, u"the bitmap belongs to another device");
   if (own->properties().options & D2D1_BITMAP_OPTIONS_CANNOT_DRAW) return record(D2DERR_BITMAP_CANNOT_DRAW);
   if (own == target_) return record(D2DERR_BITMAP_BOUND_AS_TARGET);
   // Perspective and the higher-quality filters are not part of this renderer.

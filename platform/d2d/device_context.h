@@ -17,7 +17,7 @@
 
 namespace tessalind::platform::d2d {
 
-class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
+class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, IRendererCallErrors> {
  public:
   DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device);
   ~DeviceContext();
@@ -199,6 +199,8 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
     record(E_NOTIMPL);
   }
 
+  HRESULT TakeCallError(const char16_t** why) override;
+
  private:
   struct LayerPass;
   // A push of the clip-and-layer stack: the clip before it, and the layer's pixels if a layer.
@@ -210,8 +212,9 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   // Pixels of targets and layers change under the factory's drawing lock, so contexts of one
   // multi-threaded factory may draw from several threads.
   std::unique_lock<std::mutex> hold_pixels();
-  // Keeps the first failure of a pass (and the tags in force) for EndDraw.
-  void record(HRESULT hr);
+  // Keeps the first failure of a pass (and the tags in force) for EndDraw, and the first since
+  // the last TakeCallError with what was refused (a static text).
+  void record(HRESULT hr, const char16_t* why = u"");
   // Whether drawing may go on now: inside a pass, with a target (records why not).
   bool can_draw();
   engine::Transform device_transform() const;
@@ -242,6 +245,8 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext> {
   bool drawing_ = false;
   HRESULT error_ = S_OK;
   D2D1_TAG error_tag1_ = 0, error_tag2_ = 0;
+  HRESULT call_error_ = S_OK;
+  const char16_t* call_error_why_ = u"";
   ClipRegion clip_{};
   std::vector<Push> stack_;
 };

@@ -797,6 +797,18 @@ struct ID2D1Factory1 : ID2D1Factory {
   virtual HRESULT GetEffectProperties(REFCLSID effectId, ID2D1Properties** properties) = 0;
 };
 
+// This platform's own, answered by its device contexts: what the renderer refused in the
+// calls made since the last ask, so that a caller can fail the call that drew a refused object
+// (a resource of another factory or device, say) as well as hear of it at EndDraw, which still
+// reports the pass's first failure with its tags.
+struct IRendererCallErrors : IUnknown {
+  static constexpr IID iid = {0x92767769, 0x7AFB, 0x4391, {0xB0, 0x0D, 0xCA, 0x59, 0x53, 0xC2, 0x2A, 0xD5}};
+  // S_OK when no call failed since the last ask; otherwise the first failure among them, with
+  // *why (when why is not null) a static text saying what was refused, or an empty one. Either
+  // way the next ask starts afresh.
+  virtual HRESULT TakeCallError(const char16_t** why) = 0;
+};
+
 extern "C" {
 // A new factory answering riid (IID of ID2D1Factory or ID2D1Factory1). E_INVALIDARG for a
 // factory type other than single- or multi-threaded.

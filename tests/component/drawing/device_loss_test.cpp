@@ -85,5 +85,26 @@ TEST_F(DeviceLossTest, ADeviceLostOnEveryAttemptEndsBeginDrawAfterAFewTries) {
   EXPECT_EQ(picture.covered(), 16u);
 }
 
+TEST_F(DeviceLossTest, ABitmapOfTheLostDeviceIsRefusedWhereItIsDrawn) {
+  const auto graphics = make_graphics(8, 8);
+  const auto images = activate<WinRT::__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
+  ComPtr<WinRT::__IWicBitmapPublicNonVirtuals> source;
+  ASSERT_EQ(
+      images->CreateBitmap(4, 4, guid_from_text("6FDDC324-4E03-4BFE-B185-3D77768DC910"), 0, source.put()),
+      S_OK);
+  ComPtr<WinRT::__IBitmapPublicNonVirtuals> bitmap;
+  ASSERT_EQ(graphics->CreateBitmapFromWicBitmap(source.get(), bitmap.put()), S_OK);
+  ASSERT_EQ(TessalindRemoveDevice(devices().made.back().get()), S_OK);
+  ASSERT_EQ(graphics->BeginDraw(), S_OK);
+  EXPECT_EQ(graphics->DrawBitmap(bitmap.get(), Rect{0, 0, 4, 4}, 1.0f, 0), D2DERR_WRONG_RESOURCE_DOMAIN);
+  EXPECT_NE(last_error_message().find(u"another device"), std::u16string::npos);
+  EXPECT_EQ(graphics->EndDraw(), D2DERR_WRONG_RESOURCE_DOMAIN);
+  // A bitmap made again on the new device draws.
+  ASSERT_EQ(graphics->CreateBitmapFromWicBitmap(source.get(), bitmap.put()), S_OK);
+  draw_pass(graphics.get(), [&] {
+    EXPECT_EQ(graphics->DrawBitmap(bitmap.get(), Rect{0, 0, 4, 4}, 1.0f, 0), S_OK);
+  });
+}
+
 }  // namespace
 }  // namespace tessalind::testing

@@ -31,6 +31,18 @@ TEST_F(LayersTest, AClipRectKeepsDrawingInsideXYWidthHeight) {
   EXPECT_EQ(picture.covered(), 30u * 40u + 16u);
 }
 
+TEST_F(LayersTest, AClipOfAnUnknownAntialiasModeIsRefusedAndItsPopStillMatches) {
+  const auto graphics = make_graphics(16, 16);
+  const auto brush = make_brush(red);
+  ASSERT_EQ(graphics->BeginDraw(), S_OK);
+  EXPECT_EQ(graphics->PushAxisAlignedClip(Rect{0, 0, 8, 8}, 7), E_INVALIDARG);
+  graphics->FillRectangle(brush.get(), 0, 0, 16, 16);  // meant for the refused clip: drawn nowhere
+  EXPECT_EQ(graphics->PopAxisAlignedClip(), S_OK);
+  graphics->FillRectangle(brush.get(), 0, 0, 2, 2);
+  EXPECT_EQ(graphics->EndDraw(), E_INVALIDARG);
+  EXPECT_EQ(Picture(graphics.get()).covered(), 4u);
+}
+
 TEST_F(LayersTest, ALayerWithHalfOpacityHalvesWhatIsDrawnInIt) {
   const auto graphics = make_graphics(16, 16);
   const auto brush = make_brush(red);
