@@ -262,17 +262,16 @@ HRESULT DeviceContext::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const
       return hr;
     pixels_from = ComPtr<IWICBitmapSource>(converter.get());
   }
-  // Without properties the bitmap takes the source's resolution (96 when it has none).
-  double source_dpi_x = 96, source_dpi_y = 96;
-  if (FAILED(source->GetResolution(&source_dpi_x, &source_dpi_y)) || !(source_dpi_x > 0) ||
-      !(source_dpi_y > 0) || !std::isfinite(source_dpi_x) || !std::isfinite(source_dpi_y))
-    source_dpi_x = source_dpi_y = 96;
+  // Without a resolution in the caller's properties the bitmap is at 96 DPI, its size in
+  // device-independent pixels its pixel size: the resolution a file was written with does
+  // not change how large it draws.
+  constexpr float default_dpi = 96.0f;
   const D2D1_PIXEL_FORMAT default_format{DXGI_FORMAT_B8G8R8A8_UNORM,
                                          opaque ? D2D1_ALPHA_MODE_IGNORE : D2D1_ALPHA_MODE_PREMULTIPLIED};
   Bitmap::Properties properties{};
   if (const HRESULT hr = Bitmap::resolve(p ? &p->pixelFormat : &default_format, p ? p->dpiX : 0,
                                          p ? p->dpiY : 0, p ? p->bitmapOptions : D2D1_BITMAP_OPTIONS_NONE,
-                                         float(source_dpi_x), float(source_dpi_y), &properties);
+                                         default_dpi, default_dpi, &properties);
       FAILED(hr))
     return hr;
   ComPtr<Bitmap> made;

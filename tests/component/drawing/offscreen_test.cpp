@@ -1,6 +1,7 @@
 // Off-screen passes saved with SaveAsPng into the caller's stream, decoded again through ImageFactory.
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -49,22 +50,30 @@ class OffscreenTest : public ComponentTest {
   std::filesystem::path folder_;
 };
 
+// The first frame of an image file decoded through ImageFactory, or null when any step fails.
+ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> first_frame(const std::filesystem::path& path) {
+  const std::u16string name = path.u16string();
+  ComPtr<IRandomAccessStream> stream;
+  ComPtr<WinRT::__IBitmapDecoderPublicNonVirtuals> decoder;
+  ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> frame;
+  const auto images = activate<WinRT::__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
+  if (FAILED(CreateRandomAccessStreamOnFile(name.c_str(), TESSALIND_FILE_ACCESS_READ,
+                                            IRandomAccessStream::iid, stream.put_void())) ||
+      FAILED(images->CreateDecoderFromStream(stream.get(), 0, decoder.put())) ||
+      FAILED(decoder->GetFrame(0, frame.put())))
+    return nullptr;
+  return frame;
+}
+
 // A PNG file decoded again through ImageFactory, as straight-alpha BGRA (what Picture
 // reads), or an empty picture when any step fails.
 Picture read_png(const std::filesystem::path& path) {
-  const std::u16string name = path.u16string();
-  ComPtr<IRandomAccessStream> stream;
-  if (FAILED(CreateRandomAccessStreamOnFile(name.c_str(), TESSALIND_FILE_ACCESS_READ,
-                                            IRandomAccessStream::iid, stream.put_void())))
-    return Picture(0, 0, {});
   const auto images = activate<WinRT::__IImageFactoryPublicNonVirtuals>(WinRT::RuntimeClass_ImageFactory);
-  ComPtr<WinRT::__IBitmapDecoderPublicNonVirtuals> decoder;
-  ComPtr<WinRT::__IBitmapFrameDecodePublicNonVirtuals> frame;
+  const auto frame = first_frame(path);
   ComPtr<WinRT::__IFormatConverterPublicNonVirtuals> converter;
   ComPtr<WinRT::__IWicBitmapPublicNonVirtuals> bitmap;
   constexpr GUID bgra32 = guid_from_text("6FDDC324-4E03-4BFE-B185-3D77768DC90F");
-  if (FAILED(images->CreateDecoderFromStream(stream.get(), 0, decoder.put())) ||
-      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(images->CreateFormatConverter(converter.put())) ||
+  if (!frame || FAILED(images->CreateFormatConverter(converter.put())) ||
       FAILED(converter->Initialize(frame.get(), bgra32, 0, nullptr, 0.0, 0)) ||
       FAILED(images->CreateBitmapFromSource(converter.get(), 2, bitmap.put())))
     return Picture(0, 0, {});
@@ -158,6 +167,71 @@ TEST_F(OffscreenTest, TheSameSceneSavedTwiceGivesTheSamePixels) {
   const Picture a = read_png(file("a.png"));
   EXPECT_GT(a.covered(), 100u);
   EXPECT_EQ(a, read_png(file("b.png")));
+}
+
+// The size in device-independent pixels of a Bitmap made from a decoded frame.
+ABI::Windows::Foundation::Size bitmap_size_of(__IGraphics2DPublicNonVirtuals* graphics,
+                                              const std::filesystem::path& path) {
+  const auto frame = first_frame(path);
+  EXPECT_TRUE(frame);
+  ComPtr<WinRT::__IBitmapPublicNonVirtuals> bitmap;
+  ABI::Windows::Foundation::Size size{};
+  if (frame && graphics->CreateBitmapFromWicBitmap(frame.get(), bitmap.put()) == S_OK) bitmap->GetSize(&size);
+  return size;
+}
+
+// A 30 x 20 bottom-up 24-bit BMP declaring the resolution (pixels per metre, 0 for none).
+std::vector<std::uint8_t> bmp_at(std::uint32_t pixels_per_metre) {
+  constexpr std::uint32_t width = 30, height = 20, row = (width * 3 + 3) / 4 * 4, offset = 14 + 40;
+  std::vector<std::uint8_t> file(offset + std::size_t{row} * height, 0x40);
+  auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = std::uint8_t(value >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, std::uint32_t(file.size()), 4);
+  put(6, 0, 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(30, 0, 4);
+  put(34, row * height, 4);
+  put(38, pixels_per_metre, 4);
+  put(42, pixels_per_metre, 4);
+  put(46, 0, 4);
+  put(50, 0, 4);
+  return file;
+}
+
+// A decoded image draws as large as it has pixels, at 96 DPI, whatever resolution its file declares.
+TEST_F(OffscreenTest, ABitmapOfADecodedFileHasItsPixelSizeWhateverResolutionTheFileDeclares) {
+  const auto graphics = make_graphics(8, 8);
+  const struct {
+    const char* what;
+    std::uint32_t pixels_per_metre;
+  } cases[] = {{"72 DPI", 2835}, {"300 DPI", 11811}, {"no resolution", 0}};
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> bytes = bmp_at(c.pixels_per_metre);
+    const std::filesystem::path path = file("declared.bmp");
+    {
+      std::FILE* out = std::fopen(path.c_str(), "wb");
+      ASSERT_TRUE(out);
+      std::fwrite(bytes.data(), 1, bytes.size(), out);
+      std::fclose(out);
+    }
+    const auto size = bitmap_size_of(graphics.get(), path);
+    EXPECT_EQ(size.Width, 30.0f) << c.what;
+    EXPECT_EQ(size.Height, 20.0f) << c.what;
+  }
+  // What SaveAsPng wrote reads back at the size it was drawn.
+  const auto saved = make_graphics(33, 21);
+  ASSERT_EQ(save(saved.get(), file("saved.png"), [] {}), S_OK);
+  const auto size = bitmap_size_of(graphics.get(), file("saved.png"));
+  EXPECT_EQ(size.Width, 33.0f);
+  EXPECT_EQ(size.Height, 21.0f);
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ class PlainSource final : public tessalind::platform::ComObject<PlainSource, IWI
   WICPixelFormatGUID format_;
 };
 
-TEST(CreateBitmapFromWicBitmap, PremultipliesTheSourcesPixelsAndKeepsItsResolution) {
+TEST(CreateBitmapFromWicBitmap, PremultipliesTheSourcesPixelsAndTakes96DpiWhateverTheSourceSays) {
   RenderContext r;
   const struct {
     const char* what;
@@ -324,10 +324,18 @@ TEST(CreateBitmapFromWicBitmap, PremultipliesTheSourcesPixelsAndKeepsItsResoluti
     ComPtr<ID2D1Bitmap> bitmap;
     ASSERT_EQ(r.context->CreateBitmapFromWicBitmap(source.get(), nullptr, bitmap.put()), S_OK) << c.what;
     EXPECT_EQ(bitmap->GetPixelSize().width, 3u) << c.what;
-    EXPECT_EQ(bitmap->GetSize().width, 4.0f) << c.what << ": 3 pixels at 72 DPI";
+    EXPECT_EQ(bitmap->GetSize().width, 3.0f) << c.what << ": 3 pixels at 96 DPI, the source's 72 not taken";
+    EXPECT_EQ(bitmap->GetSize().height, 2.0f) << c.what;
     const Pixels px = RenderContext::read_bitmap(bitmap.as<ID2D1Bitmap1>().get());
     EXPECT_EQ(px.at(2, 1), c.expected) << c.what;
   }
+  // The caller's resolution is taken.
+  auto source = ComPtr<PlainSource>::attach(new PlainSource(3, 2, 4, 0, GUID_WICPixelFormat32bppPBGRA));
+  const D2D1_BITMAP_PROPERTIES at_192{{DXGI_FORMAT_UNKNOWN, D2D1_ALPHA_MODE_UNKNOWN}, 192.0f, 192.0f};
+  ComPtr<ID2D1Bitmap> scaled;
+  ASSERT_EQ(r.context->CreateBitmapFromWicBitmap(source.get(), &at_192, scaled.put()), S_OK);
+  EXPECT_EQ(scaled->GetSize().width, 1.5f);
+  EXPECT_EQ(scaled->GetSize().height, 1.0f);
   // Other formats go through the imaging service's converter: 8-bit grey 0x80 becomes opaque grey.
   auto grey = ComPtr<PlainSource>::attach(new PlainSource(4, 1, 1, 0x80, GUID_WICPixelFormat8bppGray));
   ComPtr<ID2D1Bitmap> converted;
