@@ -10,8 +10,12 @@ namespace tessalind::text {
 
 HRESULT FontCollection::GetFontFamilyCount(std::uint32_t* result) {
   return runtime::invoke(this, result, [&] {
-    if (family_count_ == not_counted) family_count_ = native_->GetFontFamilyCount();
-    return family_count_;
+    std::uint32_t count = family_count_.load(std::memory_order_relaxed);
+    if (count == not_counted) {
+      count = native_->GetFontFamilyCount();
+      family_count_.store(count, std::memory_order_relaxed);
+    }
+    return count;
   });
 }
 

@@ -1,7 +1,9 @@
 // FontCollection: a set of font families over the text service's collection, with the
-// family count asked for once.
+// family count asked for once (threads that ask a fresh collection at once may each ask,
+// and store the same count).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "runtime/activation_factory.h"
@@ -31,7 +33,9 @@ class FontCollection final
   static constexpr std::uint32_t not_counted = UINT32_MAX;
 
   ComPtr<IDWriteFontCollection> native_;
-  std::uint32_t family_count_ = not_counted;
+  // Relaxed is enough: every thread that fills it stores the same value, and nothing else is
+  // published through it. On x86-64 it costs what the plain field did.
+  std::atomic<std::uint32_t> family_count_ = not_counted;
 };
 
 }  // namespace tessalind::text

@@ -1,5 +1,9 @@
 // The installed fonts as a client walks them: families and their localized names,
 // matching by stretch, style and weight, simulations, and faces found again as fonts.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "tests/component/text/fonts.h"
 
 namespace tessalind::testing {
@@ -64,6 +68,31 @@ TEST_F(ComponentTest, TwoCollectionsAreTwoObjectsOverTheSameFonts) {
   ASSERT_EQ(first->GetFontFamilyCount(&a), S_OK);
   ASSERT_EQ(second->GetFontFamilyCount(&b), S_OK);
   EXPECT_EQ(a, b);
+}
+
+// Threads that ask one fresh collection at once all get its count (under ThreadSanitizer, with
+// no race reported on the cached count).
+TEST_F(ComponentTest, ThreadsAskingAFreshCollectionAtOnceGetTheSameCount) {
+  std::uint32_t expected = 0;
+  ASSERT_EQ(system_fonts()->GetFontFamilyCount(&expected), S_OK);
+  const auto fonts = system_fonts();
+  constexpr int thread_count = 8;
+  std::vector<std::uint32_t> counts(thread_count);
+  std::vector<HRESULT> results(thread_count);
+  std::atomic<int> waiting{thread_count};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < thread_count; ++i)
+    threads.emplace_back([&, i] {
+      // All start together, so that they ask while the count is not cached yet.
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      results[i] = fonts->GetFontFamilyCount(&counts[i]);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < thread_count; ++i) {
+    EXPECT_EQ(results[i], S_OK) << "thread " << i;
+    EXPECT_EQ(counts[i], expected) << "thread " << i;
+  }
 }
 
 TEST_F(ComponentTest, FamilyNamesComeWithTheirLocales) {
