@@ -28,9 +28,25 @@ struct DeviceContext::LayerPass {
   std::vector<std::uint8_t> mask;  // empty: no geometric mask
   std::uint8_t opacity = 255;      // the layer's opacity times its opacity brush's
   bool ignore_alpha = false;
+  std::size_t bytes = 0;  // of pixels and mask, counted against the pass's layer budget
 };
 
 namespace {
+
+// What the live layers of a pass may hold, pixels and masks together: 64 times the target's
+// bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
+// never more than 1 GiB (256 such layers over a 1024 x 1024 target). Deeply nested layers
+// are refused before they take the machine's memory.
+constexpr std::size_t layers_per_target = 64;
+constexpr std::size_t most_layer_bytes = std::size_t{1} << 30;
+constexpr const char16_t* past_layer_budget =
+    u"the layer would take the pass's layers past their budget of 64 times the target's bytes, at most 1 GiB";
+
+std::size_t layer_budget(const Bitmap& target) {
+  const engine::PixelBuffer pixels = target.buffer();
+  return std::min(most_layer_bytes, layers_per_target * std::size_t(pixels.width) *
+                                        std::size_t(pixels.height) * sizeof(std::uint32_t));
+}
 
 // The device-pixel box of rect under t, cut to `limit` (which also stands in for infinite sides).
 engine::Rect transformed_box(const D2D1_RECT_F& rect, const engine::Transform& t) {
@@ -680,6 +696,11 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
   pass->opacity = std::uint8_t(engine::mul255(unit_to_byte(p->opacity), brush_alpha));
   pass->ignore_alpha = p->layerOptions & D2D1_LAYER_OPTIONS1_IGNORE_ALPHA;
   const int width = pass->bounds.right - pass->bounds.left, height = pass->bounds.bottom - pass->bounds.top;
+  pass->bytes = std::size_t(width) * height * (sizeof(std::uint32_t) + (p->geometricMask ? 1 : 0));
+  if (const std::size_t budget = layer_budget(*target_.get());
+      layer_bytes_ > budget || pass->bytes > budget - layer_bytes_)
+    return record(E_OUTOFMEMORY, past_layer_budget);
+  layer_bytes_ += pass->bytes;
   pass->pixels.assign(std::size_t(width) * height, 0);
   if (p->layerOptions & D2D1_LAYER_OPTIONS1_INITIALIZE_FROM_BACKGROUND)
     for (int y = 0; y < height; ++y)
@@ -705,6 +726,7 @@ void DeviceContext::pop_layer_now() {
   clip_ = push.saved_clip;
   LayerPass& layer = *push.layer;
   if (layer.layer) layer.layer->in_use = false;
+  layer_bytes_ -= layer.bytes;
   const Surface parent = current_surface();
   const int width = layer.bounds.right - layer.bounds.left;
   std::vector<std::uint8_t> weights(std::size_t(std::max(width, 0)));

@@ -249,6 +249,7 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   const char16_t* call_error_why_ = u"";
   ClipRegion clip_{};
   std::vector<Push> stack_;
+  std::size_t layer_bytes_ = 0;  // held by the layers on stack_
 };
 
 }  // namespace tessalind::platform::d2d

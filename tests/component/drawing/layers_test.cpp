@@ -43,6 +43,36 @@ TEST_F(LayersTest, AClipOfAnUnknownAntialiasModeIsRefusedAndItsPopStillMatches) 
   EXPECT_EQ(Picture(graphics.get()).covered(), 4u);
 }
 
+// The live layers of a pass hold at most 64 times the target's pixels: past that a push is
+// refused with E_OUTOFMEMORY, its pop still matches, and the pass ends with what the others drew.
+TEST_F(LayersTest, LayersPastThePassBudgetAreRefusedAndThePassStillEnds) {
+  const auto graphics = make_graphics(16, 16);
+  const auto brush = make_brush(red);
+  const auto parameters = layer_parameters(1.0f);
+  constexpr int budget_layers = 64;
+  ASSERT_EQ(graphics->BeginDraw(), S_OK);
+  for (int i = 0; i < budget_layers; ++i) ASSERT_EQ(graphics->PushLayer(parameters.get()), S_OK) << i;
+  graphics->FillRectangle(brush.get(), 0, 0, 4, 4);
+  EXPECT_EQ(graphics->PushLayer(parameters.get()), E_OUTOFMEMORY);
+  EXPECT_NE(last_error_message().find(u"budget"), std::u16string::npos);
+  graphics->FillRectangle(brush.get(), 8, 8, 8, 8);  // inside the refused layer: drawn nowhere
+  for (int i = 0; i <= budget_layers; ++i) EXPECT_EQ(graphics->PopLayer(), S_OK) << i;
+  EXPECT_EQ(graphics->EndDraw(), E_OUTOFMEMORY);
+  const Picture picture(graphics.get());
+  EXPECT_EQ(picture.covered(), 16u);
+  EXPECT_EQ(picture.at(0, 0), opaque_red);
+
+  // Popped layers give their bytes back, and a layer takes only what it meets of the clip.
+  const Picture again = draw_pass(graphics.get(), [&] {
+    EXPECT_EQ(graphics->PushAxisAlignedClip(Rect{0, 0, 1, 1}, 1), S_OK);
+    for (int i = 0; i < 16 * budget_layers; ++i) EXPECT_EQ(graphics->PushLayer(parameters.get()), S_OK);
+    graphics->FillRectangle(brush.get(), 0, 0, 16, 16);
+    for (int i = 0; i < 16 * budget_layers; ++i) EXPECT_EQ(graphics->PopLayer(), S_OK);
+    EXPECT_EQ(graphics->PopAxisAlignedClip(), S_OK);
+  });
+  EXPECT_EQ(again.covered(), 1u);
+}
+
 TEST_F(LayersTest, ALayerWithHalfOpacityHalvesWhatIsDrawnInIt) {
   const auto graphics = make_graphics(16, 16);
   const auto brush = make_brush(red);
