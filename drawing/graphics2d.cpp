@@ -92,8 +92,15 @@ Graphics2D::Graphics2D(std::int32_t width, std::int32_t height)
   ComPtr<ISurfaceImageSourceFactory> factory;
   const HString class_name = runtime::make_hstring(surface_image_source_class);
   check(RoGetActivationFactory(class_name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()));
-  check(factory->CreateInstanceWithDimensions(pixels_of(width_), pixels_of(height_), nullptr, nullptr,
-                                              surface_image_source_.put()));
+  const std::int32_t pixel_width = pixels_of(width_), pixel_height = pixels_of(height_);
+  const HRESULT made = factory->CreateInstanceWithDimensions(pixel_width, pixel_height, nullptr, nullptr,
+                                                             surface_image_source_.put());
+  // The device's side limit is refused with E_OUTOFMEMORY whatever memory is free: say so.
+  static_assert(TESSALIND_MAX_SURFACE_SIDE == 16384, "the message below names the limit");
+  constexpr auto limit = static_cast<std::int32_t>(TESSALIND_MAX_SURFACE_SIDE);
+  if (FAILED(made) && (pixel_width > limit || pixel_height > limit))
+    RaiseFromHResult(made, u"the drawing area is larger than the 16384 pixel limit");
+  check(made);
   surface_native_ = surface_image_source_.as<ISurfaceImageSourceNative>();
   if (!surface_native_) RaiseFromHResult(E_NOINTERFACE, u"the surface image source has no native interface");
   create_device_resources();

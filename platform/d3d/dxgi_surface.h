@@ -28,7 +28,7 @@ class DxgiSurface final : public ComObject<DxgiSurface, IDXGISurface, IAgileObje
   HRESULT Unmap() override;
 
   // The largest side a surface may have.
-  static constexpr UINT max_side = 16384;
+  static constexpr UINT max_side = TESSALIND_MAX_SURFACE_SIDE;
 
   std::uint8_t* pixels() { return pixels_.get(); }
   std::size_t stride() const { return std::size_t{width_} * 4; }

@@ -69,6 +69,10 @@ struct IDXGIDeviceSubObject : IDXGIObject {
   virtual HRESULT GetDevice(REFIID riid, void** device) = 0;
 };
 
+// The largest side, in pixels, of a surface, texture or bitmap of this platform's device:
+// larger ones are refused with E_OUTOFMEMORY whatever memory is free.
+inline constexpr UINT TESSALIND_MAX_SURFACE_SIDE = 16384;
+
 // A B8G8R8A8 pixel buffer. Map hands out its rows directly (the device is in software);
 // the pixels stay valid for the surface's lifetime.
 struct IDXGISurface : IDXGIDeviceSubObject {

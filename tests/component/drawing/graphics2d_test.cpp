@@ -36,14 +36,19 @@ struct RefusedSize {
   const char* name;
   std::int32_t width, height;
   HRESULT expected;
+  const char16_t* message_part;
 };
 
+constexpr const char16_t* past_the_limit = u"larger than the 16384 pixel limit";
 const RefusedSize refused_sizes[] = {
-    {"ZeroWidth", 0, 10, E_INVALIDARG},
-    {"NegativeHeight", 10, -1, E_INVALIDARG},
+    {"ZeroWidth", 0, 10, E_INVALIDARG, u""},
+    {"NegativeHeight", 10, -1, E_INVALIDARG, u""},
+    // A side past the limit is refused whatever memory it would take.
+    {"WiderThanTheLimit", 16385, 1, E_OUTOFMEMORY, past_the_limit},
+    {"TallerThanTheLimit", 1, 16385, E_OUTOFMEMORY, past_the_limit},
     // 2^24 + 1 is stored as 2^24, still past the largest surface.
-    {"PastTwoToTheTwentyFour", 16777217, 1, E_OUTOFMEMORY},
-    {"LargestInt32", 2147483647, 1, E_OUTOFMEMORY},
+    {"PastTwoToTheTwentyFour", 16777217, 1, E_OUTOFMEMORY, past_the_limit},
+    {"LargestInt32", 2147483647, 1, E_OUTOFMEMORY, past_the_limit},
 };
 
 class Graphics2DRefusedSize : public ComponentTest, public ::testing::WithParamInterface<RefusedSize> {};
@@ -54,6 +59,7 @@ TEST_P(Graphics2DRefusedSize, FailsTheConstructorWithTheSurfacesResult) {
   EXPECT_EQ(factory->CreateInstance1(GetParam().width, GetParam().height, graphics.put()),
             GetParam().expected);
   EXPECT_FALSE(graphics);
+  EXPECT_NE(last_error_message().find(GetParam().message_part), std::u16string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Graphics2DRefusedSize, ::testing::ValuesIn(refused_sizes),
