@@ -5,6 +5,8 @@
 // it first; it records each device the platform makes and can remove it at once.
 #include <dlfcn.h>
 
+#include <mutex>
+
 #include "drawing_client.h"
 #include "tessalind/platform/d3d11.h"
 
@@ -15,6 +17,12 @@ struct DeviceRecord {
   std::vector<ComPtr<ID3D11Device>> made;
   bool remove_each_new_device = false;
 };
+
+// Other tests of this program make devices from several threads at once.
+std::mutex& device_record_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 DeviceRecord& devices() {
   static DeviceRecord record;
@@ -34,6 +42,7 @@ extern "C" HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driv
   const HRESULT hr = platform(adapter, driverType, software, flags, featureLevels, featureLevelCount,
                               sdkVersion, device, featureLevel, immediateContext);
   if (SUCCEEDED(hr) && device && *device) {
+    const std::lock_guard hold(tessalind::testing::device_record_lock());
     auto& record = tessalind::testing::devices();
     record.made.emplace_back(*device);
     if (record.remove_each_new_device) TessalindRemoveDevice(*device);

@@ -1,4 +1,8 @@
 // Text, text layouts and glyph runs drawn by Graphics2D, seen on the presented pixels.
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "drawing_client.h"
 
 namespace tessalind::testing {
@@ -157,6 +161,38 @@ TEST_F(TextTest, NullsAndEmptyTextDrawNothing) {
     EXPECT_EQ(graphics->DrawGlyphRun(0, 20, run.get(), brush.get(), 0), E_ILLEGAL_METHOD_CALL);  // no face
   });
   EXPECT_EQ(picture.covered(), 0u);
+}
+
+// Sixteen threads drawing one text format and one layout at once, each on a Graphics2D of its
+// own: every frame equals what one thread draws (and, under ThreadSanitizer, without a race).
+TEST_F(TextTest, SharedFormatsAndLayoutsDrawTheSameFromSixteenThreads) {
+  const auto format = make_format(15);
+  const auto layout = make_layout(u"one layout drawn by every thread", format.get());
+  const HString text(u"and one format laid out afresh by each");
+  const auto scene = [&](__IGraphics2DPublicNonVirtuals* graphics, __IGraphicBrushPublicNonVirtuals* brush) {
+    EXPECT_EQ(graphics->DrawTextLayout(layout.get(), brush, 4, 4, 0, 0), S_OK);
+    EXPECT_EQ(graphics->DrawText(text.get(), format.get(), brush, 4, 50, 116, 116), S_OK);
+  };
+  const auto graphics = make_graphics(120, 120);
+  const auto brush = make_brush(blue);
+  const Picture alone = draw_pass(graphics.get(), [&] { scene(graphics.get(), brush.get()); });
+  ASSERT_GT(alone.covered(), 200u);
+
+  constexpr int thread_count = 16, frames = 3;
+  std::vector<int> matching(thread_count, 0);
+  std::atomic<int> waiting{thread_count};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < thread_count; ++t)
+    threads.emplace_back([&, t] {
+      const auto mine = make_graphics(120, 120);
+      const auto ink = make_brush(blue);
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();  // all draw at once
+      for (int frame = 0; frame < frames; ++frame)
+        matching[t] += draw_pass(mine.get(), [&] { scene(mine.get(), ink.get()); }) == alone;
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < thread_count; ++t) EXPECT_EQ(matching[t], frames) << "thread " << t;
 }
 
 }  // namespace

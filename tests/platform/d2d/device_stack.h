@@ -61,10 +61,12 @@ struct RenderContext {
   ComPtr<ID2D1DeviceContext> context;
   ComPtr<ID2D1Bitmap1> target;
 
-  explicit RenderContext(std::uint32_t width = 16, std::uint32_t height = 16) {
-    EXPECT_EQ(
-        D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr, factory.put_void()),
-        S_OK);
+  explicit RenderContext(std::uint32_t width = 16, std::uint32_t height = 16)
+      : RenderContext(new_factory(), width, height) {}
+
+  // A device and context of a factory shared with other contexts.
+  RenderContext(ComPtr<ID2D1Factory1> shared_factory, std::uint32_t width, std::uint32_t height)
+      : factory(std::move(shared_factory)) {
     EXPECT_EQ(factory->CreateDevice(make_dxgi_device().get(), device.put()), S_OK);
     EXPECT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS,
                                           context.put()),
@@ -76,6 +78,14 @@ struct RenderContext {
                                              nullptr};
     EXPECT_EQ(context->CreateBitmap({width, height}, nullptr, width * 4, &properties, target.put()), S_OK);
     context->SetTarget(target.get());
+  }
+
+  static ComPtr<ID2D1Factory1> new_factory() {
+    ComPtr<ID2D1Factory1> made;
+    EXPECT_EQ(
+        D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr, made.put_void()),
+        S_OK);
+    return made;
   }
 
   ComPtr<ID2D1SolidColorBrush> brush(float r, float g, float b, float a = 1.0f) {

@@ -13,6 +13,7 @@
 
 #include "tessalind/platform/dwrite.h"
 #include "tests/platform/d2d/device_stack.h"
+#include "tests/platform/d2d/system_face.h"
 
 namespace {
 
@@ -84,42 +85,15 @@ struct SharedResources {
     EXPECT_EQ(text->CreateTextLayout(words.data(), static_cast<UINT32>(words.size()), format.get(),
                                      float(side), float(side), layout.put()),
               S_OK);
-    ComPtr<IDWriteFontCollection> fonts;
-    EXPECT_EQ(text->GetSystemFontCollection(fonts.put(), false), S_OK);
-    UINT32 index = 0;
-    BOOL exists = false;
-    EXPECT_EQ(fonts->FindFamilyName(u"DejaVu Sans", &index, &exists), S_OK);
-    ComPtr<IDWriteFontFamily> family;
-    EXPECT_EQ(fonts->GetFontFamily(index, family.put()), S_OK);
-    ComPtr<IDWriteFont> font;
-    EXPECT_EQ(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_BOLD, DWRITE_FONT_STRETCH_NORMAL,
-                                           DWRITE_FONT_STYLE_NORMAL, font.put()),
-              S_OK);
-    EXPECT_EQ(font->CreateFontFace(face.put()), S_OK);
+    face = system_face(u"DejaVu Sans", DWRITE_FONT_WEIGHT_BOLD);
     const UINT32 code_points[] = {'W', 'a', 'y'};
     EXPECT_EQ(face->GetGlyphIndices(code_points, 3, glyphs), S_OK);
   }
 };
 
 // A device and context of the shared factory, over a target of its own.
-struct ThreadTarget {
-  ComPtr<ID2D1Device> device;
-  ComPtr<ID2D1DeviceContext> context;
-  ComPtr<ID2D1Bitmap1> target;
-
-  explicit ThreadTarget(ID2D1Factory1* factory) {
-    EXPECT_EQ(factory->CreateDevice(make_dxgi_device().get(), device.put()), S_OK);
-    EXPECT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_ENABLE_MULTITHREADED_OPTIMIZATIONS,
-                                          context.put()),
-              S_OK);
-    const D2D1_BITMAP_PROPERTIES1 properties{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                             96,
-                                             96,
-                                             D2D1_BITMAP_OPTIONS_TARGET,
-                                             nullptr};
-    EXPECT_EQ(context->CreateBitmap({side, side}, nullptr, side * 4, &properties, target.put()), S_OK);
-    context->SetTarget(target.get());
-  }
+struct ThreadTarget : RenderContext {
+  explicit ThreadTarget(ComPtr<ID2D1Factory1> shared) : RenderContext(std::move(shared), side, side) {}
 
   // One frame of the scene; the pass's result, and the pixels.
   Pixels draw(const SharedResources& shared, HRESULT* result) {
@@ -142,14 +116,14 @@ struct ThreadTarget {
     const DWRITE_GLYPH_RUN run{shared.face.get(), 22.0f, 3, shared.glyphs, nullptr, nullptr, false, 0};
     context->DrawGlyphRun({8, 88}, &run, red.get(), DWRITE_MEASURING_MODE_NATURAL);
     *result = context->EndDraw(nullptr, nullptr);
-    return RenderContext::read_bitmap(target.get());
+    return pixels();
   }
 };
 
 TEST(SharedResources, SixteenThreadsDrawWhatOneThreadDraws) {
   const SharedResources shared;
   HRESULT alone_result = E_FAIL;
-  const Pixels alone = ThreadTarget(shared.factory.get()).draw(shared, &alone_result);
+  const Pixels alone = ThreadTarget(shared.factory).draw(shared, &alone_result);
   ASSERT_EQ(alone_result, S_OK);
   std::vector<std::uint32_t> shades = alone.values;
   std::sort(shades.begin(), shades.end());
@@ -162,7 +136,7 @@ TEST(SharedResources, SixteenThreadsDrawWhatOneThreadDraws) {
   std::vector<std::thread> threads;
   for (int t = 0; t < thread_count; ++t)
     threads.emplace_back([&, t] {
-      ThreadTarget mine(shared.factory.get());
+      ThreadTarget mine(shared.factory);
       waiting.fetch_sub(1);
       while (waiting.load() > 0) std::this_thread::yield();  // all draw at once
       for (int frame = 0; frame < frames_per_thread; ++frame) {

@@ -9,6 +9,7 @@
 #include "platform/d2d/glyph_run_source.h"
 #include "tessalind/platform/dwrite.h"
 #include "tests/platform/d2d/device_stack.h"
+#include "tests/platform/d2d/system_face.h"
 
 namespace {
 
@@ -17,26 +18,7 @@ using namespace tessalind::testing;
 namespace d2d = tessalind::platform::d2d;
 
 // DejaVu Sans from the system collection (fonts-dejavu-core is a dependency).
-ComPtr<IDWriteFontFace> dejavu_sans() {
-  ComPtr<IUnknown> unknown;
-  EXPECT_EQ(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, IDWriteFactory::iid, unknown.put()), S_OK);
-  auto* factory = reinterpret_cast<IDWriteFactory*>(unknown.get());
-  ComPtr<IDWriteFontCollection> fonts;
-  EXPECT_EQ(factory->GetSystemFontCollection(fonts.put(), false), S_OK);
-  UINT32 index = 0;
-  BOOL exists = false;
-  EXPECT_EQ(fonts->FindFamilyName(u"DejaVu Sans", &index, &exists), S_OK);
-  EXPECT_TRUE(exists);
-  ComPtr<IDWriteFontFamily> family;
-  EXPECT_EQ(fonts->GetFontFamily(index, family.put()), S_OK);
-  ComPtr<IDWriteFont> font;
-  EXPECT_EQ(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
-                                         DWRITE_FONT_STYLE_NORMAL, font.put()),
-            S_OK);
-  ComPtr<IDWriteFontFace> face;
-  EXPECT_EQ(font->CreateFontFace(face.put()), S_OK);
-  return face;
-}
+ComPtr<IDWriteFontFace> dejavu_sans() { return system_face(u"DejaVu Sans"); }
 
 struct DejaVuRun {
   ComPtr<IDWriteFontFace> face = dejavu_sans();
