@@ -1,5 +1,6 @@
 #include "drawing/graphics2d.h"
 
+#include <cmath>
 #include <limits>
 
 #include "imaging/bitmap_source.h"
@@ -261,7 +262,12 @@ HRESULT Graphics2D::get_Height(float* value) {
 }
 
 HRESULT Graphics2D::SetDpi(float dpi) {
-  return runtime::invoke(this, [&] { device_context_->SetDpi(dpi, dpi); });
+  return runtime::invoke(this, [&] {
+    // Refused here rather than by the renderer, which would hold it against the next pass.
+    if (dpi != 0 && !(dpi > 0 && std::isfinite(dpi)))
+      RaiseFromHResult(E_INVALIDARG, u"the DPI is not a positive finite number (or 0 for the default)");
+    device_context_->SetDpi(dpi, dpi);
+  });
 }
 
 HRESULT Graphics2D::Multiply(__IMatrixPublicNonVirtuals* first, __IMatrixPublicNonVirtuals* second,

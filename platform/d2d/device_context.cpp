@@ -564,7 +564,7 @@ void DeviceContext::draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Bru
   if (!paint_of(brush, &color)) return;
   ComPtr<ITextLayoutRuns> runs;
   if (FAILED(layout->QueryInterface(ITextLayoutRuns::iid, runs.put_void())) || !runs)
-    return record(E_NOTIMPL);  // a layout whose runs the text service does not hand out
+    return record(E_NOTIMPL, u"the text layout is not one of this platform's text service");
   // Each run the layout walks is painted as DrawGlyphRun paints it.
   class RunPainter final : public GlyphRunVisitor {
    public:
@@ -579,7 +579,7 @@ void DeviceContext::draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Bru
     std::uint32_t color_;
   } painter(*this, color);
   const auto hold = hold_pixels();
-  record(runs->visit_runs(origin, painter));
+  record(runs->visit_runs(origin, painter), u"the text could not be laid out");
 }
 
 void DeviceContext::DrawTextLayout(D2D1_POINT_2F origin, IDWriteTextLayout* textLayout,
@@ -607,7 +607,7 @@ void DeviceContext::DrawText(const WCHAR* string, UINT32 stringLength, IDWriteTe
           string, stringLength, textFormat, std::fmax(layoutRect->right - layoutRect->left, 0.0f),
           std::fmax(layoutRect->bottom - layoutRect->top, 0.0f), layout.put());
       FAILED(hr))
-    return record(hr);
+    return record(hr, u"the text could not be laid out in its box");
   const bool clip = options & D2D1_DRAW_TEXT_OPTIONS_CLIP;
   if (clip) PushAxisAlignedClip(layoutRect, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   draw_layout({layoutRect->left, layoutRect->top}, as_unknown(layout.get()), defaultFillBrush, options);
@@ -888,7 +888,8 @@ void DeviceContext::SetDpi(FLOAT dpiX, FLOAT dpiY) {
     dpi_x_ = dpi_y_ = 96.0f;
     return;
   }
-  if (!(dpiX > 0) || !(dpiY > 0) || !std::isfinite(dpiX) || !std::isfinite(dpiY)) return record(E_INVALIDARG);
+  if (!(dpiX > 0) || !(dpiY > 0) || !std::isfinite(dpiX) || !std::isfinite(dpiY))
+    return record(E_INVALIDARG, u"the DPI is not a positive finite number");
   dpi_x_ = dpiX;
   dpi_y_ = dpiY;
 }

@@ -1,5 +1,8 @@
 // Graphics2D as a whole: construction, the drawing pass on the surface image source, the
 // transform and DPI, misuse, and Close.
+#include <cmath>
+#include <limits>
+
 #include "drawing_client.h"
 
 namespace tessalind::testing {
@@ -134,6 +137,19 @@ TEST_F(Graphics2DTest, SetDpiScalesBothAxesTheSame) {
   EXPECT_EQ(picture.at(12, 9), transparent);
   EXPECT_EQ(picture.at(11, 10), transparent);
   EXPECT_EQ(picture.covered(), 10u * 6u);
+}
+
+// A DPI the renderer refuses fails SetDpi, keeps the one in force, and is not laid on the next pass.
+TEST_F(Graphics2DTest, SetDpiRefusesADpiThatIsNotPositiveAndFinite) {
+  const auto graphics = make_graphics(8, 8);
+  const auto brush = make_brush(green);
+  for (const float refused : {-96.0f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    EXPECT_EQ(graphics->SetDpi(refused), E_INVALIDARG) << refused;
+    EXPECT_NE(last_error_message().find(u"DPI"), std::u16string::npos) << refused;
+  }
+  const Picture picture =
+      draw_pass(graphics.get(), [&] { graphics->FillRectangle(brush.get(), 0, 0, 2, 2); });
+  EXPECT_EQ(picture.covered(), 4u) << "still at 96 DPI";
 }
 
 TEST_F(Graphics2DTest, MultiplyAppliesTheFirstThenTheSecondAndLeavesBoth) {
