@@ -3,6 +3,7 @@
 //   sink.EndFigure(tessalind::FigureEnd::Closed);  // or sink.EndFigure(1)
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 namespace tessalind {
@@ -167,15 +168,15 @@ enum class DecodeOptions : std::int32_t { MetadataCacheOnDemand = 0, MetadataCac
 /// What a lock allows (WicBitmap::Lock); combine with |.
 enum class BitmapLockFlags : std::int32_t { Read = 1, Write = 2 };
 
-/// The flags enumerations combine with |.
-constexpr PathSegment operator|(PathSegment a, PathSegment b) noexcept {
-  return static_cast<PathSegment>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr FontSimulations operator|(FontSimulations a, FontSimulations b) noexcept {
-  return static_cast<FontSimulations>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr BitmapLockFlags operator|(BitmapLockFlags a, BitmapLockFlags b) noexcept {
-  return static_cast<BitmapLockFlags>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+/// The enumerations of flags, which combine with |.
+template <typename E>
+concept flag_enumeration =
+    std::same_as<E, PathSegment> || std::same_as<E, FontSimulations> || std::same_as<E, BitmapLockFlags>;
+
+/// Both flags: `BitmapLockFlags::Read | BitmapLockFlags::Write`.
+template <flag_enumeration E>
+constexpr E operator|(E a, E b) noexcept {
+  return static_cast<E>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
 }
 
 }  // namespace tessalind
