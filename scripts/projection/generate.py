@@ -49,6 +49,7 @@ VALUE_TYPES = {
 FLOAT_VECTOR = "Windows::Foundation::Collections::IVector<float>"
 COLOR_REFERENCE = "Windows::Foundation::IReference<Windows::UI::Color>"
 STREAM = "Windows::Storage::Streams::IRandomAccessStream"
+CLOSABLE_DOC = "Close() releases what it holds at once; members called after it throw RO_E_CLOSED."
 OVERLOAD_DOC = "/// The same, with the scoped enumerations."
 
 
@@ -308,7 +309,10 @@ def generate():
         statics = ABI_NAMESPACE + f"__I{cls}Statics"
         class_name = ABI_NAMESPACE + f"RuntimeClass_{cls}"
         base = "closable_class_base" if closable else "class_base"
-        out += doc_comment(doc_of(cls), "")
+        class_doc = doc_of(cls)
+        if closable:
+            class_doc += " " + CLOSABLE_DOC
+        out += doc_comment(class_doc, "")
         out += [
             f"class {cls} : public projection::{base}<{cls}, {default}> {{",
             " public:",

@@ -59,7 +59,8 @@ class JpegBitmapEncoder;
 class ImageFactory;
 class Graphics2D;
 
-/// The entry point to fonts: the installed fonts, and font faces read from font files. Closable.
+/// The entry point to fonts: the installed fonts, and font faces read from font files. Close() releases what
+/// it holds at once; members called after it throw RO_E_CLOSED.
 class Graphics : public projection::closable_class_base<
                      Graphics, ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicsPublicNonVirtuals> {
  public:
@@ -70,7 +71,7 @@ class Graphics : public projection::closable_class_base<
   /// The installed fonts, as fontconfig lists them; checkForUpdates is accepted and has no effect.
   FontCollection GetSystemFontCollection(bool checkForUpdates) const;
   /// A face of the font file at filePath: fontFaceType is the file's kind, faceIndex the face in a collection
-  /// (0 otherwise), fontFaceSimulationFlags what to simulate. A missing or unreadable file throws.
+  /// (0 otherwise), fontFaceSimulationFlags what to simulate. A missing file throws DWRITE_E_FILENOTFOUND.
   FontFace CreateFontFace(std::int32_t fontFaceType, const string_param& filePath, std::uint32_t faceIndex,
                           std::int32_t fontFaceSimulationFlags) const;
   /// The same, with the scoped enumerations.
@@ -290,7 +291,8 @@ class Matrix
 };
 
 /// A solid colour, and an Opacity value that drawing does not apply as opacity: the colour's alpha is what
-/// makes a brush transparent. DrawRectangleWithStyle reads Opacity as its stroke width. Closable.
+/// makes a brush transparent. DrawRectangleWithStyle reads Opacity as its stroke width. Close() releases what
+/// it holds at once; members called after it throw RO_E_CLOSED.
 class GraphicBrush
     : public projection::closable_class_base<
           GraphicBrush, ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushPublicNonVirtuals> {
@@ -356,7 +358,8 @@ class GeometrySink
   GeometrySink(std::nullptr_t) noexcept {}
   /// A line from the current point to point.
   void AddLine(Point point) const;
-  /// Lines through the first count points of points; count may not exceed its size.
+  /// Lines through the first count points of points. A count past the array throws E_BOUNDS, a negative one
+  /// E_INVALIDARG; the path then gains nothing.
   void AddLines(std::span<const Point> points, std::int32_t count) const;
   /// An elliptical arc from the current point to point, of radii size, its x axis turned by rotationAngle
   /// degrees, turning sweepDirection, the small or large one of the two by arcSize.
@@ -367,11 +370,11 @@ class GeometrySink
               ArcSize arcSize) const;
   /// A cubic Bezier segment from the current point.
   void AddBezier(BezierSegment bezier) const;
-  /// The first count cubic Bezier segments of beziers.
+  /// The first count cubic Bezier segments of beziers; count is checked as AddLines checks it.
   void AddBeziers(std::span<const BezierSegment> beziers, std::int32_t count) const;
   /// A quadratic Bezier segment from the current point.
   void AddQuadraticBezier(QuadraticBezierSegment bezier) const;
-  /// The first count quadratic Bezier segments of beziers.
+  /// The first count quadratic Bezier segments of beziers; count is checked as AddLines checks it.
   void AddQuadraticBeziers(std::span<const QuadraticBezierSegment> beziers, std::int32_t count) const;
   /// Starts a figure at startPoint, filled or hollow.
   void BeginFigure(Point startPoint, std::int32_t figureBegin) const;
@@ -396,7 +399,7 @@ class GeometrySink
 
 /// A path of figures, written through the sink that Open returns. Graphics2D strokes it with
 /// DrawPathGeometry; to fill one, fill a group of one (Graphics2D::CreateGeometryGroup, FillGeometryGroup).
-/// Closable.
+/// Close() releases what it holds at once; members called after it throw RO_E_CLOSED.
 class PathGeometry
     : public projection::closable_class_base<
           PathGeometry, ::ABI::Quorvantel::Tessalind::WinRT::__IPathGeometryPublicNonVirtuals> {
@@ -709,8 +712,8 @@ class PixelFormat
   static std::int32_t GetStride(Guid pixelFormat, std::int32_t width);
 };
 
-/// An imaging stream over a caller's stream (ImageFactory::CreateStream), for encoders to write into.
-/// Closable.
+/// An imaging stream over a caller's stream (ImageFactory::CreateStream), for encoders to write into. Close()
+/// releases what it holds at once; members called after it throw RO_E_CLOSED.
 class ImageStream : public projection::closable_class_base<
                         ImageStream, ::ABI::Quorvantel::Tessalind::WinRT::__IImageStreamPublicNonVirtuals> {
  public:
@@ -720,7 +723,8 @@ class ImageStream : public projection::closable_class_base<
   void Commit() const;
 };
 
-/// A colour table, colours as 0xAARRGGBB. Closable.
+/// A colour table, colours as 0xAARRGGBB. Close() releases what it holds at once; members called after it
+/// throw RO_E_CLOSED.
 class Palette : public projection::closable_class_base<
                     Palette, ::ABI::Quorvantel::Tessalind::WinRT::__IPalettePublicNonVirtuals> {
  public:
@@ -732,7 +736,8 @@ class Palette : public projection::closable_class_base<
   std::vector<std::int32_t> GetColors() const;
 };
 
-/// A lock on a rectangle of a WicBitmap's pixels (WicBitmap::Lock). Close it to let other locks in. Closable.
+/// A lock on a rectangle of a WicBitmap's pixels (WicBitmap::Lock). Close it to let other locks in. Close()
+/// releases what it holds at once; members called after it throw RO_E_CLOSED.
 class BitmapLock : public projection::closable_class_base<
                        BitmapLock, ::ABI::Quorvantel::Tessalind::WinRT::__IBitmapLockPublicNonVirtuals> {
  public:
@@ -747,7 +752,8 @@ class BitmapLock : public projection::closable_class_base<
   std::tuple<std::int32_t, PixelDataAddress> GetDataPointer() const;
 };
 
-/// A bitmap in memory whose pixels can be locked; a source for conversion, encoding and drawing. Closable.
+/// A bitmap in memory whose pixels can be locked; a source for conversion, encoding and drawing. Close()
+/// releases what it holds at once; members called after it throw RO_E_CLOSED.
 class WicBitmap : public projection::closable_class_base<
                       WicBitmap, ::ABI::Quorvantel::Tessalind::WinRT::__IWicBitmapPublicNonVirtuals> {
  public:
@@ -756,14 +762,15 @@ class WicBitmap : public projection::closable_class_base<
   /// The bitmap's size in pixels.
   Size GetSize() const;
   /// Locks the pixels of rect (x, y, width, height in pixels, truncated toward zero) for the flags' reading,
-  /// writing or both.
+  /// writing or both. A rect outside the bitmap throws E_INVALIDARG; a second write lock while one lives
+  /// throws WINCODEC_ERR_ALREADYLOCKED.
   BitmapLock Lock(Rect rect, std::int32_t flags) const;
   /// The same, with the scoped enumerations.
   BitmapLock Lock(Rect rect, BitmapLockFlags flags) const;
 };
 
-/// One decoded frame: a source for conversion, encoding and Graphics2D:: CreateBitmapFromWicBitmap. No
-/// members of its own. Closable.
+/// One decoded frame: a source for conversion, encoding and Graphics2D::CreateBitmapFromWicBitmap. No members
+/// of its own. Close() releases what it holds at once; members called after it throw RO_E_CLOSED.
 class BitmapFrameDecode
     : public projection::closable_class_base<
           BitmapFrameDecode, ::ABI::Quorvantel::Tessalind::WinRT::__IBitmapFrameDecodePublicNonVirtuals> {
@@ -772,7 +779,8 @@ class BitmapFrameDecode
   BitmapFrameDecode(std::nullptr_t) noexcept {}
 };
 
-/// A decoder of an image stream (ImageFactory::CreateDecoderFromStream). Closable.
+/// A decoder of an image stream (ImageFactory::CreateDecoderFromStream). Close() releases what it holds at
+/// once; members called after it throw RO_E_CLOSED.
 class BitmapDecoder
     : public projection::closable_class_base<
           BitmapDecoder, ::ABI::Quorvantel::Tessalind::WinRT::__IBitmapDecoderPublicNonVirtuals> {
@@ -785,7 +793,8 @@ class BitmapDecoder
   BitmapFrameDecode GetFrame(std::uint32_t index) const;
 };
 
-/// Converts a source to another pixel format, itself a source. Closable.
+/// Converts a source to another pixel format, itself a source. Close() releases what it holds at once;
+/// members called after it throw RO_E_CLOSED.
 class FormatConverter
     : public projection::closable_class_base<
           FormatConverter, ::ABI::Quorvantel::Tessalind::WinRT::__IFormatConverterPublicNonVirtuals> {
@@ -802,7 +811,8 @@ class FormatConverter
                   double alphaThresholdPercent, BitmapPaletteType paletteTranslate) const;
 };
 
-/// One frame being encoded: Initialize, SetSize, SetPixelFormat, WritePixels, Commit. Closable.
+/// One frame being encoded: Initialize, SetSize, SetPixelFormat, WritePixels, Commit. Close() releases what
+/// it holds at once; members called after it throw RO_E_CLOSED.
 class BitmapFrameEncode
     : public projection::closable_class_base<
           BitmapFrameEncode, ::ABI::Quorvantel::Tessalind::WinRT::__IBitmapFrameEncodePublicNonVirtuals> {
@@ -831,7 +841,8 @@ class BitmapFrameEncode
   void SetPalette(const Palette& palette) const;
 };
 
-/// An encoder of PNG images (ImageFactory::CreatePngEncoder). Closable.
+/// An encoder of PNG images (ImageFactory::CreatePngEncoder). Close() releases what it holds at once; members
+/// called after it throw RO_E_CLOSED.
 class PngBitmapEncoder
     : public projection::closable_class_base<
           PngBitmapEncoder, ::ABI::Quorvantel::Tessalind::WinRT::__IPngBitmapEncoderPublicNonVirtuals> {
@@ -847,7 +858,7 @@ class PngBitmapEncoder
 };
 
 /// An encoder of JPEG images (ImageFactory::CreateJpegEncoder): the PNG encoder's members, another container.
-/// Closable.
+/// Close() releases what it holds at once; members called after it throw RO_E_CLOSED.
 class JpegBitmapEncoder
     : public projection::closable_class_base<
           JpegBitmapEncoder, ::ABI::Quorvantel::Tessalind::WinRT::__IJpegBitmapEncoderPublicNonVirtuals> {
@@ -862,7 +873,8 @@ class JpegBitmapEncoder
   BitmapFrameEncode CreateNewFrame() const;
 };
 
-/// The entry point to imaging: decoders, converters, bitmaps, palettes, encoders and their streams. Closable.
+/// The entry point to imaging: decoders, converters, bitmaps, palettes, encoders and their streams. Close()
+/// releases what it holds at once; members called after it throw RO_E_CLOSED.
 class ImageFactory
     : public projection::closable_class_base<
           ImageFactory, ::ABI::Quorvantel::Tessalind::WinRT::__IImageFactoryPublicNonVirtuals> {
@@ -891,9 +903,9 @@ class ImageFactory
   FormatConverter CreateFormatConverter() const;
   /// An ImageStream over stream (a FileStream or InMemoryStream), for an encoder.
   ImageStream CreateStream(const RandomAccessStream& stream) const;
-  /// A decoder of the image in stream, its kind (PNG, JPEG, GIF, BMP, TIFF, ICO) found from its bytes;
-  /// options says when its metadata is read. Throws for a stream that holds no image of a known kind, or a
-  /// truncated one.
+  /// A decoder of the image in stream, its kind (PNG, JPEG, GIF, BMP, TIFF, ICO) found from its bytes,
+  /// whatever the file's name; options says when its metadata is read. Bytes of no known kind throw
+  /// WINCODEC_ERR_COMPONENTNOTFOUND; a damaged or cut image throws when it is read.
   BitmapDecoder CreateDecoderFromStream(const RandomAccessStream& stream, std::int32_t options) const;
   /// The same, with the scoped enumerations.
   BitmapDecoder CreateDecoderFromStream(const RandomAccessStream& stream, DecodeOptions options) const;
@@ -901,7 +913,8 @@ class ImageFactory
 
 /// The drawing context: one drawing area of a fixed pixel size, drawn in passes (BeginDraw ... EndDraw) on
 /// its surface image source or, after CreateOffscreenTarget, off screen and saved with SaveAsPng. Drawing
-/// members outside a pass throw. Closable.
+/// members outside a pass throw E_ILLEGAL_METHOD_CALL; except in DrawPolyline, a null brush draws nothing.
+/// Close() releases what it holds at once; members called after it throw RO_E_CLOSED.
 class Graphics2D : public projection::closable_class_base<
                        Graphics2D, ::ABI::Quorvantel::Tessalind::WinRT::__IGraphics2DPublicNonVirtuals> {
  public:
@@ -910,7 +923,8 @@ class Graphics2D : public projection::closable_class_base<
   /// A drawing area of width x height pixels.
   explicit Graphics2D(std::int32_t width, std::int32_t height);
   /// Writes the off-screen target as a PNG image into stream (a FileStream or InMemoryStream), then returns
-  /// drawing to the surface. Call it after EndDraw.
+  /// drawing to the surface. It throws E_ILLEGAL_METHOD_CALL during a pass or before CreateOffscreenTarget
+  /// and a pass.
   void SaveAsPng(const RandomAccessStream& stream) const;
   /// Sends the next passes into a bitmap of the drawing area's size, for SaveAsPng. Call it before BeginDraw.
   void CreateOffscreenTarget() const;
@@ -925,7 +939,8 @@ class Graphics2D : public projection::closable_class_base<
   float Height() const;
   /// The dots per inch of the target (96 makes a DIP one pixel).
   void SetDpi(float dpi) const;
-  /// Pops the layer PushLayer pushed last.
+  /// Pops the layer PushLayer pushed last; when the last push was no layer it throws
+  /// D2DERR_POP_CALL_DID_NOT_MATCH_PUSH and pops nothing.
   void PopLayer() const;
   /// Lines through the points (xs[i], ys[i]) in color, strokeWidth wide; xs decides the count and ys must be
   /// as long. No color draws nothing.
@@ -962,7 +977,8 @@ class Graphics2D : public projection::closable_class_base<
   /// Fills the ellipse centred at (centerX, centerY) with radii radiusX and radiusY.
   void FillEllipse(const GraphicBrush& brush, float centerX, float centerY, float radiusX,
                    float radiusY) const;
-  /// Draws glyphRun with brush, its baseline starting at (baselineOriginX, baselineOriginY).
+  /// Draws glyphRun with brush, its baseline starting at (baselineOriginX, baselineOriginY). A run without a
+  /// face, or with fewer advances or offsets than glyphs, throws.
   void DrawGlyphRun(float baselineOriginX, float baselineOriginY, const GlyphRun& glyphRun,
                     const GraphicBrush& brush, std::int32_t measuringMode) const;
   /// The same, with the scoped enumerations.
@@ -1026,11 +1042,13 @@ class Graphics2D : public projection::closable_class_base<
   void PushAxisAlignedClip(Rect clipRect, AntialiasMode antialiasMode) const;
   /// Puts back the drawing state block holds.
   void RestoreDrawingState(const DrawingStateBlock& block) const;
-  /// Pops the clip PushAxisAlignedClip pushed last.
+  /// Pops the clip PushAxisAlignedClip pushed last; when the last push was no clip it throws
+  /// D2DERR_POP_CALL_DID_NOT_MATCH_PUSH and pops nothing.
   void PopAxisAlignedClip() const;
   /// Opens a drawing pass: the area is cleared to transparent and drawing members may run until EndDraw.
   void BeginDraw() const;
-  /// Closes the pass: on screen, the surface is presented; off screen, SaveAsPng may follow.
+  /// Closes the pass: on screen, the surface is presented; off screen, SaveAsPng may follow. Pushes left open
+  /// are popped first, then reported as D2DERR_PUSH_POP_UNBALANCED.
   void EndDraw() const;
 };
 

@@ -92,7 +92,8 @@ struct FileStream {
   static RandomAccessStream Create(const string_param& path) {
     return open(path, TESSALIND_FILE_ACCESS_READ_WRITE);
   }
-  /// Opens the existing file at path for reading.
+  /// Opens the existing file at path for reading. A missing file throws 0x80070002 (file not found), a
+  /// missing folder 0x80070003 (path not found).
   static RandomAccessStream Open(const string_param& path) { return open(path, TESSALIND_FILE_ACCESS_READ); }
 
  private:
