@@ -20,7 +20,7 @@ inline std::uint32_t array_length(std::size_t size) {
   return static_cast<std::uint32_t>(size);
 }
 
-// The interface pointers of a span of objects, in order (null for a null object).
+/// The interface pointers of a span of objects, in order (null for a null object).
 template <typename Class>
 class object_array {
  public:
@@ -37,7 +37,7 @@ class object_array {
   std::vector<Interface*> items_;
 };
 
-// A platform vector of floats holding a copy of the span, for the call.
+/// A platform vector of floats holding a copy of the span, for the call.
 class float_vector {
  public:
   using Vector = ABI::Windows::Foundation::Collections::IVector<float>;
@@ -50,7 +50,7 @@ class float_vector {
   ComPtr<Vector> vector_;
 };
 
-// A boxed colour for the call, or null for no colour.
+/// A boxed colour for the call, or null for no colour.
 class color_reference {
  public:
   using Reference = ABI::Windows::Foundation::IReference<ABI::Windows::UI::Color>;
@@ -63,7 +63,7 @@ class color_reference {
   ComPtr<Reference> box_;
 };
 
-// An object result: owned until taken as the projected class.
+/// An object result: owned until taken as the projected class.
 template <typename Class>
 class object_result {
  public:
@@ -81,7 +81,7 @@ class object_result {
   Interface* value_ = nullptr;
 };
 
-// A string result: owned until copied out.
+/// A string result: owned until copied out.
 class string_result {
  public:
   string_result() = default;
@@ -99,7 +99,7 @@ class string_result {
   HSTRING value_ = nullptr;
 };
 
-// An array result in CoTaskMem storage: freed once copied out.
+/// An array result in CoTaskMem storage: freed once copied out.
 template <typename T>
 class array_result {
  public:
@@ -116,7 +116,7 @@ class array_result {
   T* items_ = nullptr;
 };
 
-// A default-constructed instance of Class, through its factory's ActivateInstance.
+/// A default-constructed instance of Class, through its factory's ActivateInstance.
 template <typename Class>
 Class activate(IActivationFactory* factory) {
   ComPtr<IInspectable> instance;
