@@ -68,7 +68,8 @@ class Graphics : public projection::closable_class_base<
   Graphics(std::nullptr_t) noexcept {}
   /// A font entry point.
   Graphics();
-  /// The installed fonts, as fontconfig lists them; checkForUpdates is accepted and has no effect.
+  /// The installed fonts, as fontconfig lists them, in a new collection object each call; checkForUpdates
+  /// asks for fonts installed since the last look.
   FontCollection GetSystemFontCollection(bool checkForUpdates) const;
   /// A face of the font file at filePath: fontFaceType is the file's kind, faceIndex the face in a collection
   /// (0 otherwise), fontFaceSimulationFlags what to simulate. A missing file throws DWRITE_E_FILENOTFOUND.
@@ -319,7 +320,8 @@ class LayerParameters
  public:
   /// A null object.
   LayerParameters(std::nullptr_t) noexcept {}
-  /// No bounds ({0, 0, 0, 0}), no mask, opacity 1.0, options none.
+  /// Every value zero or null: ContentBounds {0, 0, 0, 0} and Opacity 0, so that a layer shows nothing until
+  /// both are set.
   LayerParameters();
   /// Where the layer applies; X, Y, Width and Height are read as left, top, right and bottom.
   Rect ContentBounds() const;
@@ -496,12 +498,12 @@ class TextLayout
  public:
   /// A null object.
   TextLayout(std::nullptr_t) noexcept {}
-  /// An empty text in a default TextFormat.
+  /// An empty text in a new default TextFormat, MaxWidth and MaxHeight 0.
   TextLayout();
   /// The text text in format; maxWidth and maxHeight are stored only.
   explicit TextLayout(const string_param& text, const TextFormat& format, float maxWidth, float maxHeight);
-  /// The text's metrics as laid out in the 400 x 300 box: where its ink's lines start, their width and
-  /// height, and the line count.
+  /// The text's metrics as laid out in the 400 x 300 box: the box of its lines (Left, Top, Width, Height)
+  /// from the layout's origin, the box's own size and the line count.
   TextMetrics GetMetrics() const;
   /// The text's format; the layout keeps the object itself.
   TextFormat Format() const;
@@ -904,8 +906,9 @@ class ImageFactory
   /// An ImageStream over stream (a FileStream or InMemoryStream), for an encoder.
   ImageStream CreateStream(const RandomAccessStream& stream) const;
   /// A decoder of the image in stream, its kind (PNG, JPEG, GIF, BMP, TIFF, ICO) found from its bytes,
-  /// whatever the file's name; options says when its metadata is read. Bytes of no known kind throw
-  /// WINCODEC_ERR_COMPONENTNOTFOUND; a damaged or cut image throws when it is read.
+  /// whatever the file's name, read from the stream's position (Seek(0) a stream just written); options says
+  /// when its metadata is read. Bytes of no known kind throw WINCODEC_ERR_COMPONENTNOTFOUND; a damaged or cut
+  /// image throws when it is read.
   BitmapDecoder CreateDecoderFromStream(const RandomAccessStream& stream, std::int32_t options) const;
   /// The same, with the scoped enumerations.
   BitmapDecoder CreateDecoderFromStream(const RandomAccessStream& stream, DecodeOptions options) const;
