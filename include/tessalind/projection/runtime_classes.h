@@ -408,9 +408,11 @@ class PathGeometry
  public:
   /// A null object.
   PathGeometry(std::nullptr_t) noexcept {}
-  /// An empty path (Graphics2D::CreatePathGeometry makes one too).
+  /// A path with no renderer behind it: its Open throws E_ILLEGAL_METHOD_CALL. Make paths with
+  /// Graphics2D::CreatePathGeometry.
   PathGeometry();
-  /// Starts the path anew and returns the sink that takes its figures.
+  /// Starts the path anew and returns the sink that takes its figures; throws E_ILLEGAL_METHOD_CALL on a path
+  /// not made by Graphics2D::CreatePathGeometry.
   GeometrySink Open() const;
   /// Writes this path combined with inputGeometry by combineMode into geometrySink (the sink of another path,
   /// opened for it).
