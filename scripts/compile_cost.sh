@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The compile cost of the C++ projection beside the standard headers a client includes
 # anyway: the same client file compiled with `#include <tessalind/projection.h>` and with
-# only <string>, <vector>, <memory>, <span>, <tuple> and <functional>, then a client that
-# draws through the projection, each with g++ -std=c++20 -O0 (-c and -fsyntax-only). The
-# sides take turns, five times each; the medians of wall time and peak memory
-# (/usr/bin/time) and their ratios are printed. The target is a ratio of at most 2.
+# only <string>, <vector>, <memory>, <span>, <tuple> and <functional>; the same with an
+# empty main (the headers alone, the worst case); and a client that draws through the
+# projection beside the standard-only file. Each with g++ -std=c++20 -O0 (-c and
+# -fsyntax-only; CXX picks another compiler). The sides take turns, five times each; the
+# medians of wall time and peak memory (/usr/bin/time) and their ratios are printed. The
+# target is a ratio of at most 2.
 #
 #   bash scripts/compile_cost.sh [include-folder]   (default: this tree's include/)
 set -euo pipefail
@@ -21,8 +23,11 @@ body='int main() {
   std::function<std::size_t()> count = [&] { return names.size() + std::span(names).size(); };
   return static_cast<int>(count()) + std::get<0>(*shared);
 }'
-printf '#include <tessalind/projection.h>\n\n#include <functional>\n#include <memory>\n#include <span>\n#include <string>\n#include <tuple>\n#include <vector>\n\n%s\n' "$body" >"$work/projection.cpp"
-printf '#include <functional>\n#include <memory>\n#include <span>\n#include <string>\n#include <tuple>\n#include <vector>\n\n%s\n' "$body" >"$work/standard.cpp"
+standard_headers='#include <functional>\n#include <memory>\n#include <span>\n#include <string>\n#include <tuple>\n#include <vector>\n'
+printf "#include <tessalind/projection.h>\n\n$standard_headers\n%s\n" "$body" >"$work/projection.cpp"
+printf "$standard_headers\n%s\n" "$body" >"$work/standard.cpp"
+printf "#include <tessalind/projection.h>\n\n$standard_headers\nint main() {}\n" >"$work/projection_empty.cpp"
+printf "$standard_headers\nint main() {}\n" >"$work/standard_empty.cpp"
 cat >"$work/drawing.cpp" <<'CPP'
 #include <tessalind/projection.h>
 
@@ -54,20 +59,23 @@ measure() {  # file mode -> "seconds kilobytes"
 }
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
+sides="standard projection standard_empty projection_empty drawing"
 for mode in -c -fsyntax-only; do
-  for side in standard projection drawing; do : >"$work/$side.times"; done
+  for side in $sides; do : >"$work/$side.times"; done
   for ((i = 0; i < runs; i++)); do
-    for side in standard projection drawing; do measure "$side" "$mode" >>"$work/$side.times"; done
+    for side in $sides; do measure "$side" "$mode" >>"$work/$side.times"; done
   done
-  base_s=$(cut -d' ' -f1 "$work/standard.times" | median)
-  base_kb=$(cut -d' ' -f2 "$work/standard.times" | median)
   echo "$compiler $mode, medians of $runs:"
-  printf '  %-42s %6.2f s %7d KB\n' "standard headers only" "$base_s" "$base_kb"
-  for side in projection drawing; do
-    s=$(cut -d' ' -f1 "$work/$side.times" | median)
-    kb=$(cut -d' ' -f2 "$work/$side.times" | median)
-    label=$([ "$side" = projection ] && echo "the same file with the projection" || echo "a client drawing through the projection")
-    printf '  %-42s %6.2f s %7d KB   time x%.2f, memory x%.2f\n' "$label" "$s" "$kb" \
-      "$(echo "$s / $base_s" | bc -l)" "$(echo "$kb / $base_kb" | bc -l)"
-  done
+  compare() {  # label side base
+    local s kb base_s base_kb
+    s=$(cut -d' ' -f1 "$work/$2.times" | median)
+    kb=$(cut -d' ' -f2 "$work/$2.times" | median)
+    base_s=$(cut -d' ' -f1 "$work/$3.times" | median)
+    base_kb=$(cut -d' ' -f2 "$work/$3.times" | median)
+    printf '  %-48s %5.2f s %7d KB beside %5.2f s %7d KB: time x%.2f, memory x%.2f\n' "$1" "$s" "$kb" \
+      "$base_s" "$base_kb" "$(echo "$s / $base_s" | bc -l)" "$(echo "$kb / $base_kb" | bc -l)"
+  }
+  compare "a client file, with the projection" projection standard
+  compare "the headers alone (an empty main)" projection_empty standard_empty
+  compare "a client drawing through the projection" drawing standard
 done

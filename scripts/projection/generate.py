@@ -123,6 +123,7 @@ class Member:
         self.setup = []  # statements before the call
         self.arguments = []  # the call's ABI arguments
         self.results = []  # (C++ type, variable, how to take it)
+        self.owners = []  # statements that take the call's object results, before its HRESULT is checked
         index = 0
         while index < len(parameters):
             kind, name = parameters[index]
@@ -184,9 +185,11 @@ class Member:
             self.arguments.append(f"{name}_abi.get()")
         elif kind.endswith("**"):
             cls = self.spell(interface_type(kind[:-1]))
-            self.setup.append(f"projection::object_result<{cls}> {name};")
-            self.arguments.append(f"{name}.put()")
-            self.results.append((cls, name, f"{name}.take()"))
+            self.setup.append(f"{cls}::abi_type* {name} = nullptr;")
+            self.arguments.append(f"&{name}")
+            # Owned as soon as the call returns, so that a failure still releases it.
+            self.owners.append(f"{cls} {name}_object = {cls}::attach({name});")
+            self.results.append((cls, name, f"{name}_object"))
         elif kind == "HSTRING*":
             self.setup.append(f"projection::string_result {name};")
             self.arguments.append(f"{name}.put()")
@@ -350,8 +353,9 @@ def generate():
                         )
                         continue
                     body = member.setup + [
-                        f"check({source}->{name}({', '.join(member.arguments)}));",
-                        f"*this = {member.results[0][2]};",
+                        f"const HRESULT hr = {source}->{name}({', '.join(member.arguments)});",
+                        f"*this = {cls}::attach({member.results[0][1]});",
+                        "check(hr);",
                     ]
                     definitions.append(f"inline {cls}::{cls}({parameter_list}) : {cls}(nullptr) {{")
                     definitions += [f"  {line}" for line in body]
@@ -398,7 +402,13 @@ def generate():
                     definitions.append(f"  {'return ' if result != 'void' else ''}{call}")
                 else:
                     definitions += [f"  {line}" for line in member.setup]
-                    definitions.append(f"  check({self_call}->{abi_name}({', '.join(member.arguments)}));")
+                    call = f"{self_call}->{abi_name}({', '.join(member.arguments)})"
+                    if member.owners:
+                        definitions.append(f"  const HRESULT hr = {call};")
+                        definitions += [f"  {line}" for line in member.owners]
+                        definitions.append("  check(hr);")
+                    else:
+                        definitions.append(f"  check({call});")
                     if member.return_statement():
                         definitions.append(f"  {member.return_statement()}")
                 definitions.append("}")

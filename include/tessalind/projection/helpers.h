@@ -2,7 +2,6 @@
 // and a colour from 0xAARRGGBB.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "tessalind/projection/runtime_classes.h"
@@ -27,7 +26,10 @@ inline Matrix scale_matrix(float sx, float sy, Point center = {0, 0}) {
 /// The matrix that turns by angle degrees about center, clockwise on the screen (y points down).
 inline Matrix rotation_matrix(float angle, Point center = {0, 0}) {
   const double radians = static_cast<double>(angle) * 3.14159265358979323846 / 180.0;
-  const float cosine = static_cast<float>(std::cos(radians)), sine = static_cast<float>(std::sin(radians));
+  // The compiler's own sine and cosine: <cmath> alone would add a sixth to what the projection costs
+  // a client to compile.
+  const float cosine = static_cast<float>(__builtin_cos(radians));
+  const float sine = static_cast<float>(__builtin_sin(radians));
   return Matrix(cosine, sine, -sine, cosine, center.X - cosine * center.X + sine * center.Y,
                 center.Y - sine * center.X - cosine * center.Y);
 }

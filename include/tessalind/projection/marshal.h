@@ -1,13 +1,13 @@
 // What the projected members use to pass arguments and take results across the binary
-// interface: arrays, float vectors, boxed colours, and owners of the results a member
-// hands out (objects, strings, CoTaskMem arrays), so that a failure leaks nothing.
+// interface: arrays, float vectors, boxed colours, and owners of the string and CoTaskMem
+// array results a member hands out, so that a failure leaks nothing. (An object result is
+// attached to its class as soon as the call returns.)
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Quorvantel.Tessalind.WinRT.h"
@@ -61,24 +61,6 @@ class color_reference {
 
  private:
   ComPtr<Reference> box_;
-};
-
-/// An object result: owned until taken as the projected class.
-template <typename Class>
-class object_result {
- public:
-  using Interface = typename Class::abi_type;
-  object_result() = default;
-  object_result(const object_result&) = delete;
-  object_result& operator=(const object_result&) = delete;
-  ~object_result() {
-    if (value_) value_->Release();
-  }
-  Interface** put() noexcept { return &value_; }
-  Class take() noexcept { return Class::attach(std::exchange(value_, nullptr)); }
-
- private:
-  Interface* value_ = nullptr;
 };
 
 /// A string result: owned until copied out.

@@ -1064,17 +1064,22 @@ inline Graphics::Graphics()
           projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_Graphics,
                               IActivationFactory>())) {}
 inline FontCollection Graphics::GetSystemFontCollection(bool checkForUpdates) const {
-  projection::object_result<FontCollection> result;
-  check(checked()->GetSystemFontCollection(static_cast<boolean>(checkForUpdates ? 1 : 0), result.put()));
-  return result.take();
+  FontCollection::abi_type* result = nullptr;
+  const HRESULT hr =
+      checked()->GetSystemFontCollection(static_cast<boolean>(checkForUpdates ? 1 : 0), &result);
+  FontCollection result_object = FontCollection::attach(result);
+  check(hr);
+  return result_object;
 }
 inline FontFace Graphics::CreateFontFace(std::int32_t fontFaceType, const string_param& filePath,
                                          std::uint32_t faceIndex,
                                          std::int32_t fontFaceSimulationFlags) const {
-  projection::object_result<FontFace> result;
-  check(checked()->CreateFontFace(fontFaceType, filePath.get(), faceIndex, fontFaceSimulationFlags,
-                                  result.put()));
-  return result.take();
+  FontFace::abi_type* result = nullptr;
+  const HRESULT hr =
+      checked()->CreateFontFace(fontFaceType, filePath.get(), faceIndex, fontFaceSimulationFlags, &result);
+  FontFace result_object = FontFace::attach(result);
+  check(hr);
+  return result_object;
 }
 inline FontFace Graphics::CreateFontFace(FontFaceType fontFaceType, const string_param& filePath,
                                          std::uint32_t faceIndex,
@@ -1110,9 +1115,11 @@ inline std::uint32_t LocalizedStrings::GetCount() const {
   return result;
 }
 inline LocalizedStrings Font::GetFaceNames() const {
-  projection::object_result<LocalizedStrings> result;
-  check(checked()->GetFaceNames(result.put()));
-  return result.take();
+  LocalizedStrings::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFaceNames(&result);
+  LocalizedStrings result_object = LocalizedStrings::attach(result);
+  check(hr);
+  return result_object;
 }
 inline FontMetrics Font::GetMetrics() const {
   FontMetrics result{};
@@ -1145,20 +1152,26 @@ inline std::uint32_t FontFamily::GetFontCount() const {
   return result;
 }
 inline LocalizedStrings FontFamily::GetFamilyNames() const {
-  projection::object_result<LocalizedStrings> result;
-  check(checked()->GetFamilyNames(result.put()));
-  return result.take();
+  LocalizedStrings::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFamilyNames(&result);
+  LocalizedStrings result_object = LocalizedStrings::attach(result);
+  check(hr);
+  return result_object;
 }
 inline Font FontFamily::GetFont(std::uint32_t index) const {
-  projection::object_result<Font> result;
-  check(checked()->GetFont(index, result.put()));
-  return result.take();
+  Font::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFont(index, &result);
+  Font result_object = Font::attach(result);
+  check(hr);
+  return result_object;
 }
 inline Font FontFamily::GetFirstMatchingFont(std::int32_t weight, std::int32_t stretch,
                                              std::int32_t style) const {
-  projection::object_result<Font> result;
-  check(checked()->GetFirstMatchingFont(weight, stretch, style, result.put()));
-  return result.take();
+  Font::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFirstMatchingFont(weight, stretch, style, &result);
+  Font result_object = Font::attach(result);
+  check(hr);
+  return result_object;
 }
 inline Font FontFamily::GetFirstMatchingFont(FontWeight weight, FontStretch stretch, FontStyle style) const {
   return GetFirstMatchingFont(static_cast<std::int32_t>(weight), static_cast<std::int32_t>(stretch),
@@ -1166,9 +1179,11 @@ inline Font FontFamily::GetFirstMatchingFont(FontWeight weight, FontStretch stre
 }
 inline FontList FontFamily::GetMatchingFonts(std::int32_t weight, std::int32_t stretch,
                                              std::int32_t style) const {
-  projection::object_result<FontList> result;
-  check(checked()->GetMatchingFonts(weight, stretch, style, result.put()));
-  return result.take();
+  FontList::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetMatchingFonts(weight, stretch, style, &result);
+  FontList result_object = FontList::attach(result);
+  check(hr);
+  return result_object;
 }
 inline FontList FontFamily::GetMatchingFonts(FontWeight weight, FontStretch stretch, FontStyle style) const {
   return GetMatchingFonts(static_cast<std::int32_t>(weight), static_cast<std::int32_t>(stretch),
@@ -1186,23 +1201,29 @@ inline std::tuple<std::uint32_t, bool> FontCollection::FindFamilyName(const stri
   return {index, exists != 0};
 }
 inline FontFamily FontCollection::GetFontFamily(std::uint32_t index) const {
-  projection::object_result<FontFamily> result;
-  check(checked()->GetFontFamily(index, result.put()));
-  return result.take();
+  FontFamily::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFontFamily(index, &result);
+  FontFamily result_object = FontFamily::attach(result);
+  check(hr);
+  return result_object;
 }
 inline Font FontCollection::GetFontFromFontFace(const FontFace& fontFace) const {
-  projection::object_result<Font> result;
-  check(checked()->GetFontFromFontFace(fontFace.abi(), result.put()));
-  return result.take();
+  Font::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFontFromFontFace(fontFace.abi(), &result);
+  Font result_object = Font::attach(result);
+  check(hr);
+  return result_object;
 }
 inline GlyphRun::GlyphRun()
     : GlyphRun(projection::activate<GlyphRun>(
           projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GlyphRun,
                               IActivationFactory>())) {}
 inline ::tessalind::FontFace GlyphRun::FontFace() const {
-  projection::object_result<::tessalind::FontFace> value;
-  check(checked()->get_FontFace(value.put()));
-  return value.take();
+  ::tessalind::FontFace::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_FontFace(&value);
+  ::tessalind::FontFace value_object = ::tessalind::FontFace::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void GlyphRun::FontFace(const ::tessalind::FontFace& value) const {
   check(checked()->put_FontFace(value.abi()));
@@ -1306,11 +1327,12 @@ inline FontMetrics FontFace::GetGdiCompatibleMetrics(float emSize, float pixelsP
   return result;
 }
 inline Matrix::Matrix(float m11, float m12, float m21, float m22, float dx, float dy) : Matrix(nullptr) {
-  projection::object_result<Matrix> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_Matrix,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__IMatrixFactory>()
-            ->CreateInstance1(m11, m12, m21, m22, dx, dy, result.put()));
-  *this = result.take();
+  Matrix::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_Matrix,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__IMatrixFactory>()
+                         ->CreateInstance1(m11, m12, m21, m22, dx, dy, &result);
+  *this = Matrix::attach(result);
+  check(hr);
 }
 inline float Matrix::M11() const {
   float value{};
@@ -1347,18 +1369,20 @@ inline GraphicBrush::GraphicBrush()
           projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GraphicBrush,
                               IActivationFactory>())) {}
 inline GraphicBrush::GraphicBrush(::tessalind::Color color) : GraphicBrush(nullptr) {
-  projection::object_result<GraphicBrush> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GraphicBrush,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushFactory>()
-            ->CreateInstance1(color, result.put()));
-  *this = result.take();
+  GraphicBrush::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GraphicBrush,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushFactory>()
+                         ->CreateInstance1(color, &result);
+  *this = GraphicBrush::attach(result);
+  check(hr);
 }
 inline GraphicBrush::GraphicBrush(::tessalind::Color color, float opacity) : GraphicBrush(nullptr) {
-  projection::object_result<GraphicBrush> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GraphicBrush,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushFactory>()
-            ->CreateInstance2(color, opacity, result.put()));
-  *this = result.take();
+  GraphicBrush::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_GraphicBrush,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushFactory>()
+                         ->CreateInstance2(color, opacity, &result);
+  *this = GraphicBrush::attach(result);
+  check(hr);
 }
 inline ::tessalind::Color GraphicBrush::Color() const {
   ::tessalind::Color value{};
@@ -1381,9 +1405,11 @@ inline Rect LayerParameters::ContentBounds() const {
 }
 inline void LayerParameters::ContentBounds(Rect value) const { check(checked()->put_ContentBounds(value)); }
 inline Object LayerParameters::GeometricMask() const {
-  projection::object_result<Object> value;
-  check(checked()->get_GeometricMask(value.put()));
-  return value.take();
+  Object::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_GeometricMask(&value);
+  Object value_object = Object::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void LayerParameters::GeometricMask(const Object& value) const {
   check(checked()->put_GeometricMask(value.abi()));
@@ -1400,9 +1426,11 @@ inline void LayerParameters::MaskAntialiasMode(AntialiasMode value) const {
   MaskAntialiasMode(static_cast<std::int32_t>(value));
 }
 inline Matrix LayerParameters::MaskTransform() const {
-  projection::object_result<Matrix> value;
-  check(checked()->get_MaskTransform(value.put()));
-  return value.take();
+  Matrix::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_MaskTransform(&value);
+  Matrix value_object = Matrix::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void LayerParameters::MaskTransform(const Matrix& value) const {
   check(checked()->put_MaskTransform(value.abi()));
@@ -1414,9 +1442,11 @@ inline float LayerParameters::Opacity() const {
 }
 inline void LayerParameters::Opacity(float value) const { check(checked()->put_Opacity(value)); }
 inline GraphicBrush LayerParameters::OpacityBrush() const {
-  projection::object_result<GraphicBrush> value;
-  check(checked()->get_OpacityBrush(value.put()));
-  return value.take();
+  GraphicBrush::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_OpacityBrush(&value);
+  GraphicBrush value_object = GraphicBrush::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void LayerParameters::OpacityBrush(const GraphicBrush& value) const {
   check(checked()->put_OpacityBrush(value.abi()));
@@ -1487,9 +1517,11 @@ inline PathGeometry::PathGeometry()
           projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_PathGeometry,
                               IActivationFactory>())) {}
 inline GeometrySink PathGeometry::Open() const {
-  projection::object_result<GeometrySink> result;
-  check(checked()->Open(result.put()));
-  return result.take();
+  GeometrySink::abi_type* result = nullptr;
+  const HRESULT hr = checked()->Open(&result);
+  GeometrySink result_object = GeometrySink::attach(result);
+  check(hr);
+  return result_object;
 }
 inline void PathGeometry::CombineWithGeometry(const PathGeometry& inputGeometry, std::int32_t combineMode,
                                               const GeometrySink& geometrySink) const {
@@ -1516,22 +1548,24 @@ inline TextFormat::TextFormat()
 inline TextFormat::TextFormat(const string_param& fontFamilyName, float fontSize, std::int32_t fontStyle,
                               std::int32_t fontWeight)
     : TextFormat(nullptr) {
-  projection::object_result<TextFormat> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextFormat,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__ITextFormatFactory>()
-            ->CreateInstance1(fontFamilyName.get(), fontSize, fontStyle, fontWeight, result.put()));
-  *this = result.take();
+  TextFormat::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextFormat,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__ITextFormatFactory>()
+                         ->CreateInstance1(fontFamilyName.get(), fontSize, fontStyle, fontWeight, &result);
+  *this = TextFormat::attach(result);
+  check(hr);
 }
 inline TextFormat::TextFormat(const string_param& fontFamilyName, float fontSize,
                               ::tessalind::FontStyle fontStyle, ::tessalind::FontWeight fontWeight)
     : TextFormat(fontFamilyName, fontSize, static_cast<std::int32_t>(fontStyle),
                  static_cast<std::int32_t>(fontWeight)) {}
 inline TextFormat::TextFormat(const string_param& fontFamilyName, float fontSize) : TextFormat(nullptr) {
-  projection::object_result<TextFormat> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextFormat,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__ITextFormatFactory>()
-            ->CreateInstance2(fontFamilyName.get(), fontSize, result.put()));
-  *this = result.take();
+  TextFormat::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextFormat,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__ITextFormatFactory>()
+                         ->CreateInstance2(fontFamilyName.get(), fontSize, &result);
+  *this = TextFormat::attach(result);
+  check(hr);
 }
 inline std::u16string TextFormat::FontFamilyName() const {
   projection::string_result value;
@@ -1572,11 +1606,12 @@ inline TextLayout::TextLayout()
 inline TextLayout::TextLayout(const string_param& text, const TextFormat& format, float maxWidth,
                               float maxHeight)
     : TextLayout(nullptr) {
-  projection::object_result<TextLayout> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextLayout,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__ITextLayoutFactory>()
-            ->CreateInstance1(text.get(), format.abi(), maxWidth, maxHeight, result.put()));
-  *this = result.take();
+  TextLayout::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextLayout,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__ITextLayoutFactory>()
+                         ->CreateInstance1(text.get(), format.abi(), maxWidth, maxHeight, &result);
+  *this = TextLayout::attach(result);
+  check(hr);
 }
 inline TextMetrics TextLayout::GetMetrics() const {
   TextMetrics result{};
@@ -1584,9 +1619,11 @@ inline TextMetrics TextLayout::GetMetrics() const {
   return result;
 }
 inline TextFormat TextLayout::Format() const {
-  projection::object_result<TextFormat> value;
-  check(checked()->get_Format(value.put()));
-  return value.take();
+  TextFormat::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_Format(&value);
+  TextFormat value_object = TextFormat::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void TextLayout::Format(const TextFormat& value) const { check(checked()->put_Format(value.abi())); }
 inline std::u16string TextLayout::Text() const {
@@ -1608,11 +1645,12 @@ inline float TextLayout::MaxHeight() const {
 }
 inline void TextLayout::MaxHeight(float value) const { check(checked()->put_MaxHeight(value)); }
 inline TextLayout1::TextLayout1(const TextLayout& textLayout) : TextLayout1(nullptr) {
-  projection::object_result<TextLayout1> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextLayout1,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__ITextLayout1Factory>()
-            ->CreateInstance1(textLayout.abi(), result.put()));
-  *this = result.take();
+  TextLayout1::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_TextLayout1,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__ITextLayout1Factory>()
+                         ->CreateInstance1(textLayout.abi(), &result);
+  *this = TextLayout1::attach(result);
+  check(hr);
 }
 inline void TextLayout1::SetCharacterSpacing(float leadingSpacing, float trailingSpacing,
                                              float minimumAdvanceWidth, std::uint32_t startPosition,
@@ -2237,9 +2275,11 @@ inline Size WicBitmap::GetSize() const {
   return result;
 }
 inline BitmapLock WicBitmap::Lock(Rect rect, std::int32_t flags) const {
-  projection::object_result<BitmapLock> result;
-  check(checked()->Lock(rect, flags, result.put()));
-  return result.take();
+  BitmapLock::abi_type* result = nullptr;
+  const HRESULT hr = checked()->Lock(rect, flags, &result);
+  BitmapLock result_object = BitmapLock::attach(result);
+  check(hr);
+  return result_object;
 }
 inline BitmapLock WicBitmap::Lock(Rect rect, BitmapLockFlags flags) const {
   return Lock(rect, static_cast<std::int32_t>(flags));
@@ -2250,9 +2290,11 @@ inline std::uint32_t BitmapDecoder::GetFrameCount() const {
   return result;
 }
 inline BitmapFrameDecode BitmapDecoder::GetFrame(std::uint32_t index) const {
-  projection::object_result<BitmapFrameDecode> result;
-  check(checked()->GetFrame(index, result.put()));
-  return result.take();
+  BitmapFrameDecode::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetFrame(index, &result);
+  BitmapFrameDecode result_object = BitmapFrameDecode::attach(result);
+  check(hr);
+  return result_object;
 }
 inline void FormatConverter::Initialize(const Object& source, Guid dstFormat, std::int32_t dither,
                                         const Palette& palette, double alphaThresholdPercent,
@@ -2286,9 +2328,11 @@ inline void BitmapFrameEncode::WritePixelsFromPointer(std::uint32_t lineCount, s
   check(checked()->WritePixelsFromPointer(lineCount, stride, pixelsAddress, bufferSize));
 }
 inline Palette BitmapFrameEncode::GetPalette() const {
-  projection::object_result<Palette> result;
-  check(checked()->GetPalette(result.put()));
-  return result.take();
+  Palette::abi_type* result = nullptr;
+  const HRESULT hr = checked()->GetPalette(&result);
+  Palette result_object = Palette::attach(result);
+  check(hr);
+  return result_object;
 }
 inline void BitmapFrameEncode::SetPalette(const Palette& palette) const {
   check(checked()->SetPalette(palette.abi()));
@@ -2298,27 +2342,33 @@ inline void PngBitmapEncoder::Initialize(const ImageStream& stream) const {
   check(checked()->Initialize(stream.abi()));
 }
 inline BitmapFrameEncode PngBitmapEncoder::CreateNewFrame() const {
-  projection::object_result<BitmapFrameEncode> result;
-  check(checked()->CreateNewFrame(result.put()));
-  return result.take();
+  BitmapFrameEncode::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateNewFrame(&result);
+  BitmapFrameEncode result_object = BitmapFrameEncode::attach(result);
+  check(hr);
+  return result_object;
 }
 inline void JpegBitmapEncoder::Commit() const { check(checked()->Commit()); }
 inline void JpegBitmapEncoder::Initialize(const ImageStream& stream) const {
   check(checked()->Initialize(stream.abi()));
 }
 inline BitmapFrameEncode JpegBitmapEncoder::CreateNewFrame() const {
-  projection::object_result<BitmapFrameEncode> result;
-  check(checked()->CreateNewFrame(result.put()));
-  return result.take();
+  BitmapFrameEncode::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateNewFrame(&result);
+  BitmapFrameEncode result_object = BitmapFrameEncode::attach(result);
+  check(hr);
+  return result_object;
 }
 inline ImageFactory::ImageFactory()
     : ImageFactory(projection::activate<ImageFactory>(
           projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_ImageFactory,
                               IActivationFactory>())) {}
 inline WicBitmap ImageFactory::CreateBitmapFromSource(const Object& source, std::int32_t option) const {
-  projection::object_result<WicBitmap> result;
-  check(checked()->CreateBitmapFromSource(source.abi(), option, result.put()));
-  return result.take();
+  WicBitmap::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateBitmapFromSource(source.abi(), option, &result);
+  WicBitmap result_object = WicBitmap::attach(result);
+  check(hr);
+  return result_object;
 }
 inline WicBitmap ImageFactory::CreateBitmapFromSource(const Object& source,
                                                       BitmapCreateCacheOption option) const {
@@ -2326,69 +2376,88 @@ inline WicBitmap ImageFactory::CreateBitmapFromSource(const Object& source,
 }
 inline WicBitmap ImageFactory::CreateBitmap(std::uint32_t width, std::uint32_t height, Guid pixelFormat,
                                             std::int32_t option) const {
-  projection::object_result<WicBitmap> result;
-  check(checked()->CreateBitmap(width, height, pixelFormat, option, result.put()));
-  return result.take();
+  WicBitmap::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateBitmap(width, height, pixelFormat, option, &result);
+  WicBitmap result_object = WicBitmap::attach(result);
+  check(hr);
+  return result_object;
 }
 inline WicBitmap ImageFactory::CreateBitmap(std::uint32_t width, std::uint32_t height, Guid pixelFormat,
                                             BitmapCreateCacheOption option) const {
   return CreateBitmap(width, height, pixelFormat, static_cast<std::int32_t>(option));
 }
 inline Palette ImageFactory::CreatePalette() const {
-  projection::object_result<Palette> result;
-  check(checked()->CreatePalette(result.put()));
-  return result.take();
+  Palette::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreatePalette(&result);
+  Palette result_object = Palette::attach(result);
+  check(hr);
+  return result_object;
 }
 inline PngBitmapEncoder ImageFactory::CreatePngEncoder() const {
-  projection::object_result<PngBitmapEncoder> result;
-  check(checked()->CreatePngEncoder(result.put()));
-  return result.take();
+  PngBitmapEncoder::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreatePngEncoder(&result);
+  PngBitmapEncoder result_object = PngBitmapEncoder::attach(result);
+  check(hr);
+  return result_object;
 }
 inline JpegBitmapEncoder ImageFactory::CreateJpegEncoder() const {
-  projection::object_result<JpegBitmapEncoder> result;
-  check(checked()->CreateJpegEncoder(result.put()));
-  return result.take();
+  JpegBitmapEncoder::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateJpegEncoder(&result);
+  JpegBitmapEncoder result_object = JpegBitmapEncoder::attach(result);
+  check(hr);
+  return result_object;
 }
 inline FormatConverter ImageFactory::CreateFormatConverter() const {
-  projection::object_result<FormatConverter> result;
-  check(checked()->CreateFormatConverter(result.put()));
-  return result.take();
+  FormatConverter::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateFormatConverter(&result);
+  FormatConverter result_object = FormatConverter::attach(result);
+  check(hr);
+  return result_object;
 }
 inline ImageStream ImageFactory::CreateStream(const RandomAccessStream& stream) const {
-  projection::object_result<ImageStream> result;
-  check(checked()->CreateStream(stream.abi(), result.put()));
-  return result.take();
+  ImageStream::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateStream(stream.abi(), &result);
+  ImageStream result_object = ImageStream::attach(result);
+  check(hr);
+  return result_object;
 }
 inline BitmapDecoder ImageFactory::CreateDecoderFromStream(const RandomAccessStream& stream,
                                                            std::int32_t options) const {
-  projection::object_result<BitmapDecoder> result;
-  check(checked()->CreateDecoderFromStream(stream.abi(), options, result.put()));
-  return result.take();
+  BitmapDecoder::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateDecoderFromStream(stream.abi(), options, &result);
+  BitmapDecoder result_object = BitmapDecoder::attach(result);
+  check(hr);
+  return result_object;
 }
 inline BitmapDecoder ImageFactory::CreateDecoderFromStream(const RandomAccessStream& stream,
                                                            DecodeOptions options) const {
   return CreateDecoderFromStream(stream, static_cast<std::int32_t>(options));
 }
 inline Graphics2D::Graphics2D(std::int32_t width, std::int32_t height) : Graphics2D(nullptr) {
-  projection::object_result<Graphics2D> result;
-  check(projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_Graphics2D,
-                            ::ABI::Quorvantel::Tessalind::WinRT::__IGraphics2DFactory>()
-            ->CreateInstance1(width, height, result.put()));
-  *this = result.take();
+  Graphics2D::abi_type* result = nullptr;
+  const HRESULT hr = projection::factory<::ABI::Quorvantel::Tessalind::WinRT::RuntimeClass_Graphics2D,
+                                         ::ABI::Quorvantel::Tessalind::WinRT::__IGraphics2DFactory>()
+                         ->CreateInstance1(width, height, &result);
+  *this = Graphics2D::attach(result);
+  check(hr);
 }
 inline void Graphics2D::SaveAsPng(const RandomAccessStream& stream) const {
   check(checked()->SaveAsPng(stream.abi()));
 }
 inline void Graphics2D::CreateOffscreenTarget() const { check(checked()->CreateOffscreenTarget()); }
 inline Object Graphics2D::ImageSource() const {
-  projection::object_result<Object> value;
-  check(checked()->get_ImageSource(value.put()));
-  return value.take();
+  Object::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_ImageSource(&value);
+  Object value_object = Object::attach(value);
+  check(hr);
+  return value_object;
 }
 inline Matrix Graphics2D::Transform() const {
-  projection::object_result<Matrix> value;
-  check(checked()->get_Transform(value.put()));
-  return value.take();
+  Matrix::abi_type* value = nullptr;
+  const HRESULT hr = checked()->get_Transform(&value);
+  Matrix value_object = Matrix::attach(value);
+  check(hr);
+  return value_object;
 }
 inline void Graphics2D::Transform(const Matrix& value) const { check(checked()->put_Transform(value.abi())); }
 inline float Graphics2D::Width() const {
@@ -2493,9 +2562,12 @@ inline void Graphics2D::FillGeometryGroup(const GeometryGroup& group, const Grap
 inline GeometryGroup Graphics2D::CreateGeometryGroup(std::int32_t fillMode,
                                                      std::span<const PathGeometry> geometries) const {
   const projection::object_array<PathGeometry> geometries_abi(geometries);
-  projection::object_result<GeometryGroup> result;
-  check(checked()->CreateGeometryGroup(fillMode, geometries_abi.size(), geometries_abi.data(), result.put()));
-  return result.take();
+  GeometryGroup::abi_type* result = nullptr;
+  const HRESULT hr =
+      checked()->CreateGeometryGroup(fillMode, geometries_abi.size(), geometries_abi.data(), &result);
+  GeometryGroup result_object = GeometryGroup::attach(result);
+  check(hr);
+  return result_object;
 }
 inline GeometryGroup Graphics2D::CreateGeometryGroup(FillMode fillMode,
                                                      std::span<const PathGeometry> geometries) const {
@@ -2504,30 +2576,36 @@ inline GeometryGroup Graphics2D::CreateGeometryGroup(FillMode fillMode,
 inline GeometryGroup Graphics2D::CreateGeometryGroupFromGroups(std::int32_t fillMode,
                                                                std::span<const GeometryGroup> groups) const {
   const projection::object_array<GeometryGroup> groups_abi(groups);
-  projection::object_result<GeometryGroup> result;
-  check(
-      checked()->CreateGeometryGroupFromGroups(fillMode, groups_abi.size(), groups_abi.data(), result.put()));
-  return result.take();
+  GeometryGroup::abi_type* result = nullptr;
+  const HRESULT hr =
+      checked()->CreateGeometryGroupFromGroups(fillMode, groups_abi.size(), groups_abi.data(), &result);
+  GeometryGroup result_object = GeometryGroup::attach(result);
+  check(hr);
+  return result_object;
 }
 inline GeometryGroup Graphics2D::CreateGeometryGroupFromGroups(FillMode fillMode,
                                                                std::span<const GeometryGroup> groups) const {
   return CreateGeometryGroupFromGroups(static_cast<std::int32_t>(fillMode), groups);
 }
 inline DrawingStateBlock Graphics2D::SaveDrawingState() const {
-  projection::object_result<DrawingStateBlock> result;
-  check(checked()->SaveDrawingState(result.put()));
-  return result.take();
+  DrawingStateBlock::abi_type* result = nullptr;
+  const HRESULT hr = checked()->SaveDrawingState(&result);
+  DrawingStateBlock result_object = DrawingStateBlock::attach(result);
+  check(hr);
+  return result_object;
 }
 inline StrokeStyle Graphics2D::CreateStrokeStyle(std::int32_t startCap, std::int32_t endCap,
                                                  std::int32_t dashCap, std::int32_t lineJoin,
                                                  std::int32_t dashStyle, std::int32_t transformType,
                                                  float miterLimit, float dashOffset,
                                                  std::span<const float> dashes) const {
-  projection::object_result<StrokeStyle> result;
-  check(checked()->CreateStrokeStyle(startCap, endCap, dashCap, lineJoin, dashStyle, transformType,
-                                     miterLimit, dashOffset, projection::array_length(dashes.size()),
-                                     const_cast<float*>(dashes.data()), result.put()));
-  return result.take();
+  StrokeStyle::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateStrokeStyle(
+      startCap, endCap, dashCap, lineJoin, dashStyle, transformType, miterLimit, dashOffset,
+      projection::array_length(dashes.size()), const_cast<float*>(dashes.data()), &result);
+  StrokeStyle result_object = StrokeStyle::attach(result);
+  check(hr);
+  return result_object;
 }
 inline StrokeStyle Graphics2D::CreateStrokeStyle(CapStyle startCap, CapStyle endCap, CapStyle dashCap,
                                                  LineJoin lineJoin, DashStyle dashStyle,
@@ -2539,19 +2617,25 @@ inline StrokeStyle Graphics2D::CreateStrokeStyle(CapStyle startCap, CapStyle end
                            miterLimit, dashOffset, dashes);
 }
 inline Matrix Graphics2D::Multiply(const Matrix& first, const Matrix& second) const {
-  projection::object_result<Matrix> result;
-  check(checked()->Multiply(first.abi(), second.abi(), result.put()));
-  return result.take();
+  Matrix::abi_type* result = nullptr;
+  const HRESULT hr = checked()->Multiply(first.abi(), second.abi(), &result);
+  Matrix result_object = Matrix::attach(result);
+  check(hr);
+  return result_object;
 }
 inline PathGeometry Graphics2D::CreatePathGeometry() const {
-  projection::object_result<PathGeometry> result;
-  check(checked()->CreatePathGeometry(result.put()));
-  return result.take();
+  PathGeometry::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreatePathGeometry(&result);
+  PathGeometry result_object = PathGeometry::attach(result);
+  check(hr);
+  return result_object;
 }
 inline Bitmap Graphics2D::CreateBitmapFromWicBitmap(const Object& source) const {
-  projection::object_result<Bitmap> result;
-  check(checked()->CreateBitmapFromWicBitmap(source.abi(), result.put()));
-  return result.take();
+  Bitmap::abi_type* result = nullptr;
+  const HRESULT hr = checked()->CreateBitmapFromWicBitmap(source.abi(), &result);
+  Bitmap result_object = Bitmap::attach(result);
+  check(hr);
+  return result_object;
 }
 inline void Graphics2D::DrawBitmap(const Bitmap& bitmap, Rect destinationRect, float opacity,
                                    std::int32_t interpolationMode) const {

@@ -51,9 +51,11 @@ class RandomAccessStream
   }
   /// A second stream over the same bytes, with a position of its own.
   RandomAccessStream CloneStream() const {
-    projection::object_result<RandomAccessStream> stream;
-    check(checked()->CloneStream(stream.put()));
-    return stream.take();
+    abi_type* stream = nullptr;
+    const HRESULT hr = checked()->CloneStream(&stream);
+    RandomAccessStream clone = attach(stream);
+    check(hr);
+    return clone;
   }
 
   /// Up to count bytes from position on; fewer at the end of the stream.
