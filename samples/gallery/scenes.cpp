@@ -9,9 +9,11 @@ namespace gallery {
 
 namespace {
 
+using tessalind::ArcSize;
 using tessalind::GraphicBrush;
 using tessalind::Graphics2D;
 using tessalind::PathGeometry;
+using tessalind::SweepDirection;
 
 constexpr float pi = std::numbers::pi_v<float>;
 
@@ -21,7 +23,7 @@ void stroke(const Graphics2D& g, const PathGeometry& p, const GraphicBrush& b, f
 }
 // A path is filled as a group of one.
 void fill(const Graphics2D& g, const PathGeometry& p, const GraphicBrush& b) {
-  g.FillGeometryGroup(g.CreateGeometryGroup(0, std::span(&p, 1)), b);
+  g.FillGeometryGroup(g.CreateGeometryGroup(tessalind::FillMode::Alternate, std::span(&p, 1)), b);
 }
 
 // A regular star of `points` tips around (cx, cy).
@@ -52,11 +54,12 @@ void stroke_caps(const Graphics2D& g) {
   background(g);
   const GraphicBrush ink = brush(40, 60, 120);
   const GraphicBrush guide = brush(230, 80, 80);
-  const Cap caps[] = {flat, square, round, triangle};
+  const CapStyle caps[] = {CapStyle::Flat, CapStyle::Square, CapStyle::Round, CapStyle::Triangle};
   for (int i = 0; i < 4; ++i) {
     const float y = 36.0f + 44.0f * static_cast<float>(i);
     const PathGeometry line = polyline(g, {{60, y}, {260, y}});
-    stroke(g, line, ink, 22.0f, style(g, caps[i], caps[i], flat, miter, solid));
+    stroke(g, line, ink, 22.0f,
+           style(g, caps[i], caps[i], CapStyle::Flat, LineJoin::Miter, DashStyle::Solid));
     stroke(g, line, guide, 1.0f);
   }
 }
@@ -65,11 +68,13 @@ void stroke_joins(const Graphics2D& g) {
   background(g);
   const GraphicBrush ink = brush(30, 120, 90);
   const GraphicBrush guide = brush(230, 80, 80);
-  const Join joins[] = {miter, bevel, round_join, miter_or_bevel};
+  const LineJoin joins[] = {LineJoin::Miter, LineJoin::Bevel, LineJoin::Round, LineJoin::MiterOrBevel};
   for (int i = 0; i < 4; ++i) {
     const float x = 14.0f + 78.0f * static_cast<float>(i);
     const PathGeometry zigzag = polyline(g, {{x, 170}, {x + 20, 40}, {x + 40, 150}, {x + 60, 60}});
-    stroke(g, zigzag, ink, 14.0f, style(g, flat, flat, flat, joins[i], solid, normal, 2.0f));
+    stroke(g, zigzag, ink, 14.0f,
+           style(g, CapStyle::Flat, CapStyle::Flat, CapStyle::Flat, joins[i], DashStyle::Solid,
+                 StrokeTransformType::Normal, 2.0f));
     stroke(g, zigzag, guide, 1.0f);
   }
 }
@@ -77,13 +82,16 @@ void stroke_joins(const Graphics2D& g) {
 void stroke_dashes(const Graphics2D& g) {
   background(g);
   const GraphicBrush ink = brush(120, 50, 140);
-  const Dash dashes[] = {solid, dash, dot, dash_dot, dash_dot_dot, custom};
+  const DashStyle dashes[] = {DashStyle::Solid,   DashStyle::Dash,       DashStyle::Dot,
+                              DashStyle::DashDot, DashStyle::DashDotDot, DashStyle::Custom};
   for (int i = 0; i < 6; ++i) {
     const float y = 22.0f + 30.0f * static_cast<float>(i);
     const PathGeometry line = polyline(g, {{24, y}, {296, y}});
     const tessalind::StrokeStyle dashed =
-        dashes[i] == custom ? style(g, flat, flat, round, miter, custom, normal, 10, 0, {4, 1, 0.5f, 1})
-                            : style(g, flat, flat, round, miter, dashes[i]);
+        dashes[i] == DashStyle::Custom
+            ? style(g, CapStyle::Flat, CapStyle::Flat, CapStyle::Round, LineJoin::Miter, DashStyle::Custom,
+                    StrokeTransformType::Normal, 10, 0, {4, 1, 0.5f, 1})
+            : style(g, CapStyle::Flat, CapStyle::Flat, CapStyle::Round, LineJoin::Miter, dashes[i]);
     stroke(g, line, ink, 8.0f, dashed);
   }
 }
@@ -92,8 +100,11 @@ void hairline_stroke(const Graphics2D& g) {
   background(g);
   const GraphicBrush ink = brush(20, 20, 20);
   const PathGeometry square = polygon(g, {{0, 0}, {40, 0}, {40, 40}, {0, 40}});
-  const tessalind::StrokeStyle normal_style = style(g, flat, flat, flat, miter, solid, normal);
-  const tessalind::StrokeStyle hair = style(g, flat, flat, flat, miter, solid, hairline);
+  const tessalind::StrokeStyle normal_style =
+      style(g, CapStyle::Flat, CapStyle::Flat, CapStyle::Flat, LineJoin::Miter, DashStyle::Solid,
+            StrokeTransformType::Normal);
+  const tessalind::StrokeStyle hair = style(g, CapStyle::Flat, CapStyle::Flat, CapStyle::Flat,
+                                            LineJoin::Miter, DashStyle::Solid, StrokeTransformType::Hairline);
   // The same 2-unit stroke under a 3× scale: normal grows with it, hairline stays one pixel.
   g.Transform(tessalind::Matrix(3, 0, 0, 3, 20, 40));
   stroke(g, square, ink, 2.0f, normal_style);
@@ -105,23 +116,26 @@ void hairline_stroke(const Graphics2D& g) {
 void paths_curves_arcs(const Graphics2D& g) {
   background(g);
   const PathGeometry wave = path(g, [](const tessalind::GeometrySink& s) {
-    s.BeginFigure(Point{16, 60}, 1);
+    s.BeginFigure(Point{16, 60}, tessalind::FigureBegin::Hollow);
     const tessalind::BezierSegment curves[] = {{{56, 0}, {96, 120}, {136, 60}},
                                                {{176, 0}, {216, 120}, {256, 60}}};
     s.AddBeziers(curves, 2);
     s.AddQuadraticBezier({{286, 20}, {304, 60}});
-    s.EndFigure(0);
+    s.EndFigure(tessalind::FigureEnd::Open);
   });
-  stroke(g, wave, brush(200, 70, 40), 4.0f, style(g, round, round, flat, round_join, solid));
+  stroke(g, wave, brush(200, 70, 40), 4.0f,
+         style(g, CapStyle::Round, CapStyle::Round, CapStyle::Flat, LineJoin::Round, DashStyle::Solid));
   // The four arcs between two points: small and large, each way round.
   const GraphicBrush colours[] = {brush(40, 120, 200), brush(40, 170, 90), brush(220, 150, 30),
                                   brush(170, 60, 170)};
   for (int i = 0; i < 4; ++i) {
     const float x = 20.0f + 76.0f * static_cast<float>(i);
     const PathGeometry arc = path(g, [&](const tessalind::GeometrySink& s) {
-      s.BeginFigure(Point{x, 150}, 0);
-      s.AddArc(Point{x + 44, 150}, Size{28, 28}, 0.0f, i % 2, i / 2);
-      s.EndFigure(1);
+      s.BeginFigure(Point{x, 150}, tessalind::FigureBegin::Filled);
+      s.AddArc(Point{x + 44, 150}, Size{28, 28}, 0.0f,
+               i % 2 ? SweepDirection::Clockwise : SweepDirection::CounterClockwise,
+               i / 2 ? ArcSize::Large : ArcSize::Small);
+      s.EndFigure(tessalind::FigureEnd::Closed);
     });
     fill(g, arc, colours[i]);
     stroke(g, arc, brush(30, 30, 30), 1.5f);
@@ -132,8 +146,11 @@ void combined_geometries(const Graphics2D& g) {
   background(g);
   const GraphicBrush fill_brush = brush(60, 110, 200);
   const GraphicBrush outline = brush(200, 200, 210);
-  for (int mode = 0; mode < 4; ++mode) {
-    const float x = 16.0f + 76.0f * static_cast<float>(mode);
+  const tessalind::CombineMode modes[] = {tessalind::CombineMode::Union, tessalind::CombineMode::Intersect,
+                                          tessalind::CombineMode::Xor, tessalind::CombineMode::Exclude};
+  for (int i = 0; i < 4; ++i) {
+    const tessalind::CombineMode mode = modes[i];
+    const float x = 16.0f + 76.0f * static_cast<float>(i);
     const PathGeometry a = circle(g, x + 24, 70, 24);
     const PathGeometry b = polygon(g, {{x + 24, 50}, {x + 64, 50}, {x + 64, 100}, {x + 24, 100}});
     const PathGeometry combined =
@@ -148,8 +165,10 @@ void combined_geometries(const Graphics2D& g) {
 void geometry_groups(const Graphics2D& g) {
   background(g);
   const GraphicBrush fill_brush = brush(200, 60, 90);
-  for (int fill_mode = 0; fill_mode < 2; ++fill_mode) {
-    const float x = 10.0f + 155.0f * static_cast<float>(fill_mode);
+  const tessalind::FillMode fill_modes[] = {tessalind::FillMode::Alternate, tessalind::FillMode::Winding};
+  for (int i = 0; i < 2; ++i) {
+    const tessalind::FillMode fill_mode = fill_modes[i];
+    const float x = 10.0f + 155.0f * static_cast<float>(i);
     const PathGeometry parts[] = {star(g, x + 75, 100, 70, 5, 2),
                                   polygon(g, {{x + 20, 30}, {x + 130, 30}, {x + 130, 60}, {x + 20, 60}})};
     const tessalind::GeometryGroup group = g.CreateGeometryGroup(fill_mode, parts);
@@ -197,9 +216,9 @@ void clips(const Graphics2D& g) {
   };
   // The outer clip is aliased, the nested one (at half-pixel edges) antialiased; what the
   // outer clip leaves of the nested one is the overlap of the two.
-  g.PushAxisAlignedClip(Rect{20, 20, 180, 160}, 1);
+  g.PushAxisAlignedClip(Rect{20, 20, 180, 160}, tessalind::AntialiasMode::Aliased);
   stripes(stripe);
-  g.PushAxisAlignedClip(Rect{120.5f, 60.5f, 160, 60}, 0);
+  g.PushAxisAlignedClip(Rect{120.5f, 60.5f, 160, 60}, tessalind::AntialiasMode::PerPrimitive);
   stripes(other);
   g.PopAxisAlignedClip();
   g.PopAxisAlignedClip();
@@ -211,9 +230,13 @@ void clips(const Graphics2D& g) {
 tessalind::FormatConverter decoded_tile() {
   const tessalind::ImageFactory images;
   const tessalind::BitmapFrameDecode frame =
-      images.CreateDecoderFromStream(tessalind::FileStream::Open(GALLERY_TILE), 0).GetFrame(0);
+      images
+          .CreateDecoderFromStream(tessalind::FileStream::Open(GALLERY_TILE),
+                                   tessalind::DecodeOptions::MetadataCacheOnDemand)
+          .GetFrame(0);
   const tessalind::FormatConverter converter = images.CreateFormatConverter();
-  converter.Initialize(frame, tessalind::PixelFormat::Format32bppPBGRA(), 0, nullptr, 0.0, 0);
+  converter.Initialize(frame, tessalind::PixelFormat::Format32bppPBGRA(), tessalind::BitmapDitherType::None,
+                       nullptr, 0.0, tessalind::BitmapPaletteType::Custom);
   return converter;
 }
 
@@ -222,16 +245,18 @@ void bitmaps(const Graphics2D& g) {
   const tessalind::Bitmap bitmap = g.CreateBitmapFromWicBitmap(decoded_tile());
   // The 16 × 16 tile as it is, then scaled 8× with nearest-neighbour and with linear
   // sampling; the rectangle's values are left, top, right, bottom.
-  g.DrawBitmap(bitmap, Rect{8, 8, 24, 24}, 1.0f, 0);
-  g.DrawBitmap(bitmap, Rect{30, 40, 158, 168}, 1.0f, 0);
-  g.DrawBitmap(bitmap, Rect{170, 40, 298, 168}, 1.0f, 1);
-  g.DrawBitmap(bitmap, Rect{260, 8, 292, 40}, 0.5f, 1);
+  using Sampling = tessalind::BitmapInterpolationMode;
+  g.DrawBitmap(bitmap, Rect{8, 8, 24, 24}, 1.0f, Sampling::NearestNeighbor);
+  g.DrawBitmap(bitmap, Rect{30, 40, 158, 168}, 1.0f, Sampling::NearestNeighbor);
+  g.DrawBitmap(bitmap, Rect{170, 40, 298, 168}, 1.0f, Sampling::Linear);
+  g.DrawBitmap(bitmap, Rect{260, 8, 292, 40}, 0.5f, Sampling::Linear);
 }
 
 void text(const Graphics2D& g) {
   background(g);
   const tessalind::TextFormat serif(u"DejaVu Serif", 26);
-  const tessalind::TextFormat sans(u"DejaVu Sans", 14, 0, 700);
+  const tessalind::TextFormat sans(u"DejaVu Sans", 14, tessalind::FontStyle::Normal,
+                                   tessalind::FontWeight::Bold);
   g.DrawText(u"Tessalind draws text", serif, brush(40, 60, 120), 12, 10, 310, 50);
   // A box 150 wide: the words wrap at its right edge.
   g.DrawText(u"Words wrap at the right edge of their box.", sans, brush(200, 70, 40), 12, 56, 162, 140);
@@ -244,7 +269,7 @@ void text(const Graphics2D& g) {
   spaced.SetCharacterSpacing(0, 6, 0, 0, 7);
   g.DrawTextLayout1(spaced, green, Rect{180, 90, 0, 0});
   // Rotated text: the transform applies to text as to any drawing.
-  g.Transform(rotation(-15, 60, 175));
+  g.Transform(tessalind::rotation_matrix(-15, {60, 175}));
   g.DrawText(u"turned 15 degrees", sans, brush(150, 60, 200), 20, 160, 300, 200);
   g.Transform(nullptr);
 }
@@ -257,7 +282,8 @@ void transforms(const Graphics2D& g) {
                                   brush(170, 80, 170)};
   // Turned about one centre (each a product of two matrices), then scaled, then skewed.
   for (int i = 0; i < 6; ++i) {
-    g.Transform(g.Multiply(rotation(60.0f * static_cast<float>(i), 0, 0), translation(80, 100)));
+    g.Transform(g.Multiply(tessalind::rotation_matrix(60.0f * static_cast<float>(i)),
+                           tessalind::translation_matrix(80, 100)));
     fill(g, arrow, colours[i % 4]);
   }
   g.Transform(tessalind::Matrix(1.5f, 0, 0, 2, 170, 50));
@@ -285,10 +311,10 @@ void saved_state(const Graphics2D& g) {
   background(g);
   const GraphicBrush before = brush(60, 110, 200);
   const GraphicBrush during = brush(220, 90, 60, 200);
-  g.Transform(translation(40, 40));
+  g.Transform(tessalind::translation_matrix(40, 40));
   const tessalind::DrawingStateBlock block = g.SaveDrawingState();
   g.FillRectangle(before, 0, 0, 60, 60);
-  g.Transform(rotation(30, 150, 60));
+  g.Transform(tessalind::rotation_matrix(30, {150, 60}));
   g.FillRectangle(during, 110, 20, 80, 80);
   // Restored: the first translation is back, so this lands beside the first square.
   g.RestoreDrawingState(block);

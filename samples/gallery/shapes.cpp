@@ -1,7 +1,5 @@
 #include "shapes.h"
 
-#include <cmath>
-#include <numbers>
 #include <span>
 #include <vector>
 
@@ -14,9 +12,10 @@ tessalind::PathGeometry figure(const tessalind::Graphics2D& g, const std::vector
                                bool closed) {
   return path(g, [&](const tessalind::GeometrySink& sink) {
     const std::span<const Point> rest(points.begin() + 1, points.end());
-    sink.BeginFigure(points.front(), closed ? 0 : 1);
+    sink.BeginFigure(points.front(),
+                     closed ? tessalind::FigureBegin::Filled : tessalind::FigureBegin::Hollow);
     sink.AddLines(rest, static_cast<std::int32_t>(rest.size()));
-    sink.EndFigure(closed ? 1 : 0);
+    sink.EndFigure(closed ? tessalind::FigureEnd::Closed : tessalind::FigureEnd::Open);
   });
 }
 
@@ -24,13 +23,6 @@ tessalind::PathGeometry figure(const tessalind::Graphics2D& g, const std::vector
 
 tessalind::GraphicBrush brush(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a, float opacity) {
   return tessalind::GraphicBrush(tessalind::Color{a, r, g, b}, opacity);
-}
-
-tessalind::Matrix rotation(float degrees, float cx, float cy) {
-  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(radians), s = std::sin(radians);
-  // Move the centre to the origin, turn, move back.
-  return tessalind::Matrix(c, s, -s, c, cx - cx * c + cy * s, cy - cx * s - cy * c);
 }
 
 tessalind::PathGeometry path(const tessalind::Graphics2D& g,
@@ -52,16 +44,18 @@ tessalind::PathGeometry polyline(const tessalind::Graphics2D& g, const std::vect
 
 tessalind::PathGeometry circle(const tessalind::Graphics2D& g, float cx, float cy, float r) {
   return path(g, [&](const tessalind::GeometrySink& sink) {
-    sink.BeginFigure(Point{cx - r, cy}, 0);
-    sink.AddArc(Point{cx + r, cy}, Size{r, r}, 0.0f, 1, 0);
-    sink.AddArc(Point{cx - r, cy}, Size{r, r}, 0.0f, 1, 0);
-    sink.EndFigure(1);
+    using tessalind::ArcSize;
+    using tessalind::SweepDirection;
+    sink.BeginFigure(Point{cx - r, cy}, tessalind::FigureBegin::Filled);
+    sink.AddArc(Point{cx + r, cy}, Size{r, r}, 0.0f, SweepDirection::Clockwise, ArcSize::Small);
+    sink.AddArc(Point{cx - r, cy}, Size{r, r}, 0.0f, SweepDirection::Clockwise, ArcSize::Small);
+    sink.EndFigure(tessalind::FigureEnd::Closed);
   });
 }
 
-tessalind::StrokeStyle style(const tessalind::Graphics2D& g, Cap start, Cap end, Cap dash_cap, Join join,
-                             Dash dash, StrokeTransform transform, float miter_limit, float dash_offset,
-                             std::vector<float> dashes) {
+tessalind::StrokeStyle style(const tessalind::Graphics2D& g, CapStyle start, CapStyle end, CapStyle dash_cap,
+                             LineJoin join, DashStyle dash, StrokeTransformType transform, float miter_limit,
+                             float dash_offset, std::vector<float> dashes) {
   return g.CreateStrokeStyle(start, end, dash_cap, join, dash, transform, miter_limit, dash_offset, dashes);
 }
 

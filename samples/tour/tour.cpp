@@ -72,7 +72,8 @@ void fonts() {
   std::printf("\n%u installed font families", fonts.GetFontFamilyCount());
   const auto [index, exists] = fonts.FindFamilyName("DejaVu Sans");
   if (exists) {
-    const tessalind::Font font = fonts.GetFontFamily(index).GetFirstMatchingFont(400, 5, 0);
+    const tessalind::Font font = fonts.GetFontFamily(index).GetFirstMatchingFont(
+        tessalind::FontWeight::Normal, tessalind::FontStretch::Normal, tessalind::FontStyle::Normal);
     std::printf("; DejaVu Sans has %u design units per em", font.GetMetrics().DesignUnitsPerEm);
   }
   std::printf("\n");

@@ -44,9 +44,10 @@ class Scene {
     const float phase = static_cast<float>(frame % 120) / 120.0f;
     const float ball_x = 40.0f + 240.0f * (0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * phase));
     g_.FillEllipse(ball_, ball_x, 200, 18, 18);
-    g_.Transform(g_.Multiply(gallery::rotation(3.0f * static_cast<float>(frame), 0, 0),
-                             gallery::translation(160, 110)));
-    g_.FillGeometryGroup(g_.CreateGeometryGroup(0, std::span(&arrow_, 1)), arrow_brush_);
+    g_.Transform(g_.Multiply(tessalind::rotation_matrix(3.0f * static_cast<float>(frame)),
+                             tessalind::translation_matrix(160, 110)));
+    g_.FillGeometryGroup(g_.CreateGeometryGroup(tessalind::FillMode::Alternate, std::span(&arrow_, 1)),
+                         arrow_brush_);
     g_.Transform(nullptr);
   }
 

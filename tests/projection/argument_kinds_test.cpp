@@ -18,30 +18,29 @@ std::vector<float> values_of(ABI::Windows::Foundation::Collections::IVector<floa
 
 TEST_F(ProjectionTest, AFloatSpanBecomesAVectorOfItsValues) {
   const std::vector<float> xs = {1.5f, -2, 1e30f};
-  const projection::in_float_vector filled(xs);
-  EXPECT_EQ(values_of(std::get<0>(filled.abi())), xs);
-  const projection::in_float_vector empty(std::span<const float>{});
-  EXPECT_TRUE(values_of(std::get<0>(empty.abi())).empty()) << "an empty span is an empty vector, not null";
+  const projection::float_vector filled(xs);
+  EXPECT_EQ(values_of(filled.get()), xs);
+  const projection::float_vector empty(std::span<const float>{});
+  EXPECT_TRUE(values_of(empty.get()).empty()) << "an empty span is an empty vector, not null";
 }
 
 TEST_F(ProjectionTest, AColourIsBoxedAndNoColourIsNull) {
-  const projection::in_color_reference boxed(Color{255, 10, 20, 30});
-  auto* box = std::get<0>(boxed.abi());
+  const projection::color_reference boxed(Color{255, 10, 20, 30});
+  auto* box = boxed.get();
   ASSERT_NE(box, nullptr);
   Color value{};
   EXPECT_EQ(box->get_Value(&value), S_OK);
   EXPECT_EQ(value.A, 255);
   EXPECT_EQ(value.B, 30);
-  const projection::in_color_reference none(std::nullopt);
-  EXPECT_EQ(std::get<0>(none.abi()), nullptr);
+  const projection::color_reference none(std::nullopt);
+  EXPECT_EQ(none.get(), nullptr);
 }
 
 TEST_F(ProjectionTest, AnObjectSpanPassesTheObjectsPointersInOrder) {
   const std::vector<PathGeometry> paths = {PathGeometry(), nullptr, PathGeometry()};
-  projection::in_object_array<ABI::Quorvantel::Tessalind::WinRT::__IPathGeometryPublicNonVirtuals> kind(
-      paths);
-  const auto [count, items] = kind.abi();
-  ASSERT_EQ(count, 3u);
+  const projection::object_array<PathGeometry> array(paths);
+  ASSERT_EQ(array.size(), 3u);
+  PathGeometry::abi_type** items = array.data();
   EXPECT_EQ(items[0], paths[0].abi());
   EXPECT_EQ(items[1], nullptr);
   EXPECT_EQ(items[2], paths[2].abi());

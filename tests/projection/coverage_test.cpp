@@ -83,7 +83,7 @@ Description read_description() {
   d.member<DEFAULT_INTERFACE(C)>("__I" #C "PublicNonVirtuals", &DEFAULT_INTERFACE(C)::put_##P);
 #define TESSALIND_METHOD(C, Member, N) \
   d.member<DEFAULT_INTERFACE(C)>("__I" #C "PublicNonVirtuals", &DEFAULT_INTERFACE(C)::Member);
-#include "tessalind/projection/runtime_classes.inc"
+#include "scripts/projection/runtime_classes.inc"
 #undef TESSALIND_CLASS
 #undef TESSALIND_CLOSABLE_CLASS
 #undef TESSALIND_END

@@ -16,7 +16,7 @@
 namespace tessalind {
 namespace projection {
 
-// One cached factory; every slot that was ever filled is on one list, to be cleared.
+/// One cached factory; every slot that was ever filled is on one list, to be cleared.
 class factory_slot {
  public:
   constexpr factory_slot() = default;
@@ -66,8 +66,8 @@ class factory_slot {
   factory_slot* next_ = nullptr;
 };
 
-// The factory of the class named ClassName, as Interface (IActivationFactory, or its
-// factory or statics interface); not a new reference.
+/// The factory of the class named ClassName, as Interface (IActivationFactory, or its
+/// factory or statics interface); not a new reference.
 template <const auto& ClassName, typename Interface>
 Interface* factory() {
   static constinit factory_slot slot;

@@ -13,10 +13,11 @@
 
 namespace tessalind {
 
+/// What a failed member throws: its HRESULT (code()) and the message it recorded (message()).
 class hresult_error : public std::exception {
  public:
-  // Takes the error information the failing call recorded on this thread, when it
-  // recorded it for this HRESULT; other (stale) information is dropped.
+  /// Takes the error information the failing call recorded on this thread, when it
+  /// recorded it for this HRESULT; other (stale) information is dropped.
   explicit hresult_error(HRESULT code) : code_(code) {
     ComPtr<IRestrictedErrorInfo> info;
     if (GetRestrictedErrorInfo(info.put()) == S_OK && info) {
@@ -36,9 +37,9 @@ class hresult_error : public std::exception {
   }
 
   HRESULT code() const noexcept { return code_; }
-  // The recorded message, UTF-16 as the member wrote it; empty when none was recorded.
+  /// The recorded message, UTF-16 as the member wrote it; empty when none was recorded.
   const std::u16string& message() const noexcept { return message_; }
-  // "0x80004001: <message>", in UTF-8.
+  /// "0x80004001: <message>", in UTF-8.
   const char* what() const noexcept override { return what_.c_str(); }
 
  private:
@@ -59,7 +60,7 @@ class hresult_error : public std::exception {
   std::string what_;
 };
 
-// Kept out of line from the callers' fast path.
+/// Kept out of line from the callers' fast path.
 [[noreturn, gnu::noinline, gnu::cold]] inline void throw_hresult(HRESULT hr) { throw hresult_error(hr); }
 
 inline void check(HRESULT hr) {
@@ -67,8 +68,8 @@ inline void check(HRESULT hr) {
     throw_hresult(hr);
 }
 
-// For QueryInterface, which records no error information: the failure gets its own
-// message rather than whatever an earlier call left recorded for the same HRESULT.
+/// For QueryInterface, which records no error information: the failure gets its own
+/// message rather than whatever an earlier call left recorded for the same HRESULT.
 inline void check_query(HRESULT hr) {
   if (FAILED(hr)) [[unlikely]]
     throw hresult_error(hr, u"the object does not answer the interface asked for");

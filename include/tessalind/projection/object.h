@@ -17,12 +17,14 @@ namespace tessalind {
 
 class Object;
 
-// A projected class: an Object that names its default interface.
+/// A projected class: an Object that names its default interface.
 template <typename T>
 concept projected_class = std::derived_from<T, Object> && requires {
   typename T::abi_type;
 };
 
+/// Any object of the component (an IInspectable), and the base of every projected class: one counted
+/// reference, copied by AddRef, moved as it is, released when destroyed; null holds nothing.
 class Object {
  public:
   using abi_type = IInspectable;
@@ -45,19 +47,19 @@ class Object {
   }
 
   explicit operator bool() const noexcept { return object_ != nullptr; }
-  // The interface pointer, without a new reference.
+  /// The interface pointer, without a new reference.
   IInspectable* abi() const noexcept { return object_; }
-  // Adopts a reference the caller owns.
+  /// Adopts a reference the caller owns.
   static Object attach(IInspectable* object) noexcept {
     Object result;
     result.object_ = object;
     return result;
   }
-  // Gives up the reference to the caller.
+  /// Gives up the reference to the caller.
   IInspectable* detach() noexcept { return std::exchange(object_, nullptr); }
 
-  // QueryInterface for a projected class or a raw interface; as<T> throws the failure
-  // (E_NOINTERFACE, or E_POINTER on a null object), try_as<T> gives null instead.
+  /// QueryInterface for a projected class or a raw interface; as<T> throws the failure
+  /// (E_NOINTERFACE, or E_POINTER on a null object), try_as<T> gives null instead.
   template <typename T>
   auto as() const {
     if (!object_) throw hresult_error(E_POINTER, u"the object is null");
@@ -68,14 +70,14 @@ class Object {
     return query<T>(false);
   }
 
-  // The class name the object reports.
+  /// The class name the object reports.
   std::u16string RuntimeClassName() const {
     HString name;
     check(checked()->GetRuntimeClassName(name.put()));
     return std::u16string(name.view());
   }
 
-  // The same object: the same identity (its IUnknown), whichever interfaces are held.
+  /// The same object: the same identity (its IUnknown), whichever interfaces are held.
   friend bool operator==(const Object& a, const Object& b) noexcept {
     if (a.object_ == b.object_) return true;
     if (!a.object_ || !b.object_) return false;
@@ -94,7 +96,7 @@ class Object {
   IInspectable* object_ = nullptr;
 
  private:
-  // The object's IUnknown pointer, which only compares and keeps nothing alive.
+  /// The object's IUnknown pointer, which only compares and keeps nothing alive.
   static const void* identity(IInspectable* object) noexcept {
     IUnknown* unknown = nullptr;
     if (FAILED(object->QueryInterface(IUnknown::iid, reinterpret_cast<void**>(&unknown)))) return object;
@@ -121,8 +123,8 @@ class Object {
 
 namespace projection {
 
-// What every projected class shares: its default interface, and the ways to and from
-// raw pointers for code that mixes the projection with the binary interface.
+/// What every projected class shares: its default interface, and the ways to and from
+/// raw pointers for code that mixes the projection with the binary interface.
 template <typename Class, typename Interface>
 class class_base : public Object {
  public:
@@ -135,7 +137,7 @@ class class_base : public Object {
     return result;
   }
   Interface* detach() noexcept { return static_cast<Interface*>(Object::detach()); }
-  // A new reference to what the ComPtr holds.
+  /// A new reference to what the ComPtr holds.
   static Class from(const ComPtr<Interface>& object) noexcept {
     if (object) object->AddRef();
     return attach(object.get());
@@ -146,8 +148,8 @@ class class_base : public Object {
   Interface* checked() const { return static_cast<Interface*>(Object::checked()); }
 };
 
-// Adds Close, for classes whose objects answer IClosable: it releases what the object
-// holds, and later members fail with RO_E_CLOSED.
+/// Adds Close, for classes whose objects answer IClosable: it releases what the object
+/// holds, and later members fail with RO_E_CLOSED.
 template <typename Class, typename Interface>
 class closable_class_base : public class_base<Class, Interface> {
  public:
@@ -161,8 +163,8 @@ class closable_class_base : public class_base<Class, Interface> {
 
 }  // namespace projection
 
-// A weak reference: it does not keep the object alive, and get() gives the object while
-// something else does, null after.
+/// A weak reference: it does not keep the object alive, and get() gives the object while
+/// something else does, null after.
 template <projected_class T>
 class weak_ref {
  public:

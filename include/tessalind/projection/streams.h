@@ -9,32 +9,56 @@
 
 #include "tessalind/abi/streams.h"
 #include "tessalind/projection/marshal.h"
+#include "tessalind/projection/strings.h"
 
 namespace tessalind {
 
-class RandomAccessStream;
-template <>
-struct projection::class_of<ABI::Windows::Storage::Streams::IRandomAccessStream> {
-  using type = RandomAccessStream;
-};
-
+/// A random-access stream of bytes: a file (FileStream) or memory (InMemoryStream). Closable.
 class RandomAccessStream
     : public projection::closable_class_base<RandomAccessStream,
                                              ABI::Windows::Storage::Streams::IRandomAccessStream> {
-  using Interface = ABI::Windows::Storage::Streams::IRandomAccessStream;
-
  public:
+  /// A null stream.
   RandomAccessStream(std::nullptr_t) noexcept {}
 
-  std::uint64_t Size() const { return projection::invoke<&Interface::get_Size>(checked()); }
-  void Size(std::uint64_t size) const { projection::invoke<&Interface::put_Size>(checked(), size); }
-  std::uint64_t Position() const { return projection::invoke<&Interface::get_Position>(checked()); }
-  void Seek(std::uint64_t position) const { projection::invoke<&Interface::Seek>(checked(), position); }
-  bool CanRead() const { return projection::invoke<&Interface::get_CanRead>(checked()); }
-  bool CanWrite() const { return projection::invoke<&Interface::get_CanWrite>(checked()); }
-  RandomAccessStream CloneStream() const { return projection::invoke<&Interface::CloneStream>(checked()); }
+  /// The stream's length in bytes.
+  std::uint64_t Size() const {
+    std::uint64_t value = 0;
+    check(checked()->get_Size(&value));
+    return value;
+  }
+  /// Cuts or extends the stream to size bytes.
+  void Size(std::uint64_t size) const { check(checked()->put_Size(size)); }
+  /// Where the next read or write of the stream's own position happens.
+  std::uint64_t Position() const {
+    std::uint64_t value = 0;
+    check(checked()->get_Position(&value));
+    return value;
+  }
+  /// Moves the position to position.
+  void Seek(std::uint64_t position) const { check(checked()->Seek(position)); }
+  /// Whether the stream can be read.
+  bool CanRead() const {
+    boolean value = 0;
+    check(checked()->get_CanRead(&value));
+    return value != 0;
+  }
+  /// Whether the stream can be written.
+  bool CanWrite() const {
+    boolean value = 0;
+    check(checked()->get_CanWrite(&value));
+    return value != 0;
+  }
+  /// A second stream over the same bytes, with a position of its own.
+  RandomAccessStream CloneStream() const {
+    abi_type* stream = nullptr;
+    const HRESULT hr = checked()->CloneStream(&stream);
+    RandomAccessStream clone = attach(stream);
+    check(hr);
+    return clone;
+  }
 
-  // Up to count bytes from position on; fewer at the end of the stream.
+  /// Up to count bytes from position on; fewer at the end of the stream.
   std::vector<std::uint8_t> Read(std::uint64_t position, std::uint32_t count) const {
     ComPtr<ABI::Windows::Storage::Streams::IInputStream> input;
     check(checked()->GetInputStreamAt(position, input.put()));
@@ -49,7 +73,7 @@ class RandomAccessStream
     bytes.resize(total);
     return bytes;
   }
-  // Writes all of bytes at position.
+  /// Writes all of bytes at position.
   void Write(std::uint64_t position, std::span<const std::uint8_t> bytes) const {
     ComPtr<ABI::Windows::Storage::Streams::IOutputStream> output;
     check(checked()->GetOutputStreamAt(position, output.put()));
@@ -64,12 +88,14 @@ class RandomAccessStream
   }
 };
 
+/// Streams over files.
 struct FileStream {
-  // Opens the file at path for reading and writing, creating it or emptying it.
+  /// Opens the file at path for reading and writing, creating it or emptying it.
   static RandomAccessStream Create(const string_param& path) {
     return open(path, TESSALIND_FILE_ACCESS_READ_WRITE);
   }
-  // Opens the existing file at path for reading.
+  /// Opens the existing file at path for reading. A missing file throws 0x80070002 (file not found), a
+  /// missing folder 0x80070003 (path not found).
   static RandomAccessStream Open(const string_param& path) { return open(path, TESSALIND_FILE_ACCESS_READ); }
 
  private:
@@ -87,8 +113,9 @@ struct FileStream {
   }
 };
 
+/// Streams in memory.
 struct InMemoryStream {
-  // A new, empty stream in memory.
+  /// A new, empty stream in memory.
   static RandomAccessStream Create() {
     const string_param class_name(u"Windows.Storage.Streams.InMemoryRandomAccessStream");
     ComPtr<IInspectable> instance;

@@ -13,16 +13,16 @@
 
 namespace tessalind {
 
-// UTF-16 from UTF-8; malformed UTF-8 throws E_INVALIDARG.
+/// UTF-16 from UTF-8; malformed UTF-8 throws E_INVALIDARG.
 inline std::u16string to_utf16(std::string_view utf8) {
   std::u16string out;
   if (!decode_utf8(utf8, out)) throw hresult_error(E_INVALIDARG, u"the text is not valid UTF-8");
   return out;
 }
 
-// An HSTRING argument for the length of one call. NUL-terminated UTF-16 (a literal, a
-// std::u16string) is passed as a string reference, without a copy; a view is copied into
-// a new HSTRING; UTF-8 is converted first.
+/// An HSTRING argument for the length of one call. NUL-terminated UTF-16 (a literal, a
+/// std::u16string) is passed as a string reference, without a copy; a view is copied into
+/// a new HSTRING; UTF-8 is converted first.
 class string_param {
  public:
   string_param(const char16_t* text) { refer(text, text ? std::char_traits<char16_t>::length(text) : 0); }

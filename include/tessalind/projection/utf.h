@@ -6,8 +6,8 @@
 
 namespace tessalind {
 
-// Appends the UTF-16 form of utf8 to out; false for malformed UTF-8 (a bad lead or
-// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+/// Appends the UTF-16 form of utf8 to out; false for malformed UTF-8 (a bad lead or
+/// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
 inline bool decode_utf8(std::string_view utf8, std::u16string& out) {
   out.reserve(out.size() + utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -48,7 +48,7 @@ inline bool decode_utf8(std::string_view utf8, std::u16string& out) {
   return true;
 }
 
-// UTF-8 from UTF-16; an unpaired surrogate becomes U+FFFD, as text shown to people may.
+/// UTF-8 from UTF-16; an unpaired surrogate becomes U+FFFD, as text shown to people may.
 inline std::string to_utf8(std::u16string_view utf16) {
   std::string out;
   out.reserve(utf16.size());
