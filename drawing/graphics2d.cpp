@@ -178,8 +178,8 @@ ID2D1SolidColorBrush* Graphics2D::call_brush(const D2D1_COLOR_F& color) const {
 }
 
 template <typename Draw>
-HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw) {
-  return runtime::invoke(this, [&] {
+HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw, const char* member) {
+  return runtime::invoke({this, member}, [&] {
     if (!brush) return;
     ID2D1DeviceContext* context = pass_context();
     const resources::GraphicBrush& graphic_brush = brush_of(brush);
@@ -768,7 +768,7 @@ HRESULT Graphics2D::DrawGlyphRun(float baselineOriginX, float baselineOriginY,
 
 HRESULT Graphics2DFactory::CreateInstance1(std::int32_t width, std::int32_t height,
                                            __IGraphics2DPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __IGraphics2DPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __IGraphics2DPublicNonVirtuals* {
     return runtime::make<Graphics2D>(width, height).detach();
   });
 }

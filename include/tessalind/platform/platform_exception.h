@@ -3,6 +3,8 @@
 // library) and the platform throw and catch one and the same type.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -143,5 +145,19 @@ namespace Platform::Details {
 // Records the exception as the calling thread's error information (its message, or the
 // standard text of its HRESULT when it has none) and returns its HRESULT.
 TESSALIND_EXPORT HRESULT ReCreateFromException(const Platform::Exception& exception);
+
+// Counts the errors recorded on every thread. A call reads it as it begins: a record
+// stamped later was made during that call. One shared counter, so the read is a plain
+// load on the success path; it changes only when something fails.
+TESSALIND_EXPORT extern std::atomic<std::uint64_t> recorded_errors;
+
+inline std::uint64_t ErrorMark() { return recorded_errors.load(std::memory_order_relaxed); }
+
+// Records "<member>: <cause>" for the exception and returns its HRESULT. The cause is the
+// exception's message; without one, the message a service recorded on this thread for
+// the same HRESULT after mark (the failure at hand, not an older one); else the standard
+// text of the HRESULT.
+TESSALIND_EXPORT HRESULT ReCreateFromException(const Platform::Exception& exception,
+                                               std::u16string_view member, std::uint64_t mark);
 
 }  // namespace Platform::Details
