@@ -39,10 +39,11 @@ HRESULT BitmapFrameEncode::WritePixels(std::uint32_t lineCount, std::uint32_t st
                                        std::uint8_t* pixels) {
   return runtime::invoke(this, [&] {
     if (bufferSize > pixelsLength)
-      runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize is larger than the pixels supplied");
+      runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize must not be larger than pixelsLength");
     // The service only reads the rows, so it reads them from the caller's array itself: a copy of a large
     // frame would cost as much as a fair part of its encoding.
-    if (pixelsLength != 0 && !pixels) throw Platform::NullReferenceException(u"the array has no elements");
+    if (pixelsLength != 0 && !pixels)
+      throw Platform::NullReferenceException(u"pixels is null but pixelsLength is not zero");
     // An empty array still passes a buffer, of no bytes.
     std::uint8_t none = 0;
     runtime::check(native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none));
@@ -59,8 +60,8 @@ HRESULT BitmapFrameEncode::WritePixelsFromPointer(std::uint32_t lineCount, std::
                                  reinterpret_cast<BYTE*>(static_cast<std::uintptr_t>(address)));
     });
     if (!inside)
-      runtime::RaiseFromHResult(E_INVALIDARG,
-                                u"the address and size are not inside a live lock of an imaging bitmap");
+      runtime::RaiseFromHResult(
+          E_INVALIDARG, u"pixelsAddress and bufferSize must lie inside a live lock of an imaging bitmap");
     runtime::check(hr);
   });
 }
@@ -73,7 +74,7 @@ HRESULT BitmapFrameEncode::GetPalette(__IPalettePublicNonVirtuals** result) {
 
 HRESULT BitmapFrameEncode::SetPalette(__IPalettePublicNonVirtuals* palette) {
   return runtime::invoke(this, [&] {
-    if (!palette) runtime::RaiseFromHResult(E_POINTER, u"the palette is null");
+    if (!palette) runtime::RaiseFromHResult(E_POINTER, u"palette must not be null");
     ComPtr<Palette> kept = palette_of(palette);
     if (kept != palette_) palette_ = kept;
     runtime::check(native()->SetPalette(palette_->native()));

@@ -16,7 +16,7 @@ ComPtr<IWICBitmapSource> source_if(IUnknown* object) {
 }  // namespace
 
 ComPtr<IWICBitmapSource> bitmap_source_of(IUnknown* object) {
-  if (!object) runtime::RaiseFromHResult(E_POINTER, u"the bitmap source is null");
+  if (!object) runtime::RaiseFromHResult(E_POINTER, u"the bitmap source must not be null");
   ComPtr<IWICBitmapSource> source = source_if<BitmapFrameDecode>(object);
   if (!source) source = source_if<FormatConverter>(object);
   if (!source) source = source_if<WicBitmap>(object);

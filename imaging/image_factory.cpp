@@ -27,7 +27,7 @@ ComPtr<IWICImagingFactory> create_imaging_factory() {
 
 // The stream adapter over a caller's stream.
 ComPtr<IStream> adapter_over(IRandomAccessStream* stream) {
-  if (!stream) runtime::RaiseFromHResult(E_POINTER, u"the stream is null");
+  if (!stream) runtime::RaiseFromHResult(E_POINTER, u"stream must not be null");
   return obtain<IStream>([&](IStream** out) {
     return CreateStreamOverRandomAccessStream(stream, IStream::iid, reinterpret_cast<void**>(out));
   });

@@ -26,7 +26,7 @@ HRESULT Palette::GetColors(std::uint32_t* resultLength, std::int32_t** result) {
 
 ComPtr<Palette> palette_of(IUnknown* palette) {
   ComPtr<Palette> found = runtime::implementation_of<Palette>(palette);
-  if (!found) runtime::RaiseFromHResult(E_INVALIDARG, u"the palette is not a Palette of this component");
+  if (!found) runtime::RaiseFromHResult(E_INVALIDARG, u"palette must be a Palette of this component");
   return found;
 }
 

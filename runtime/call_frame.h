@@ -40,41 +40,45 @@ constexpr std::u16string_view class_id_of() {
 
 }  // namespace detail
 
-// The member a call entered, for the message of its failure: the class and the member's
-// own name, which is the function that calls invoke as the compiler names it (GCC's and
-// Clang's __builtin_FUNCTION, taken where the call is written), and whether the object is
-// closed. The success path carries two constant pointers and the disposed flag.
+// The member a call entered, for the message of its failure: two pointers, so that it
+// passes in registers and costs the success path nothing but their constants.
+struct MemberName {
+  const char16_t* class_id;  // "Quorvantel.Tessalind.WinRT.Graphics2D", NUL-terminated
+  const char* member;        // "DrawRectangle"
+};
+
+// A call as it enters: the member's name, which is the function that calls invoke as the
+// compiler names it (GCC's and Clang's __builtin_FUNCTION, taken where the call is
+// written), and whether the object is closed.
 struct MemberCall {
   template <typename Object>
   MemberCall(const Object* self, const char* member = __builtin_FUNCTION())
-      : closed(self && detail::is_disposed(self)), class_id(detail::class_id_of<Object>()), member(member) {}
+      : closed(self && detail::is_disposed(self)), name{detail::class_id_of<Object>().data(), member} {}
 
   bool closed;
-  std::u16string_view class_id;  // "Quorvantel.Tessalind.WinRT.Graphics2D"
-  const char* member;            // "DrawRectangle"
+  MemberName name;
 };
 
 // The failure paths, out of line: each records "<Class>.<member>: <cause>" as the calling
 // thread's error information and returns the HRESULT. mark is the ErrorMark taken as the
 // call began, so a message a service recorded for this very failure is kept as its cause.
-HRESULT report_failure(const MemberCall& call, const Platform::Exception& failure,
-                       std::uint64_t mark) noexcept;
-HRESULT report_out_of_memory(const MemberCall& call, std::uint64_t mark) noexcept;
-HRESULT report_closed(const MemberCall& call) noexcept;
-HRESULT report_missing_result(const MemberCall& call) noexcept;
+HRESULT report_failure(MemberName name, const Platform::Exception& failure, std::uint64_t mark) noexcept;
+HRESULT report_out_of_memory(MemberName name, std::uint64_t mark) noexcept;
+HRESULT report_closed(MemberName name) noexcept;
+HRESULT report_missing_result(MemberName name) noexcept;
 
 namespace detail {
 
 template <typename Body>
-HRESULT guarded(const MemberCall& call, Body&& body) noexcept {
+HRESULT guarded(MemberName name, Body&& body) noexcept {
   const std::uint64_t mark = Platform::Details::ErrorMark();
   try {
     body();
     return S_OK;
   } catch (const Platform::Exception& e) {
-    return report_failure(call, e, mark);
+    return report_failure(name, e, mark);
   } catch (const std::bad_alloc&) {
-    return report_out_of_memory(call, mark);
+    return report_out_of_memory(name, mark);
   } catch (...) {
     fail_fast();
   }
@@ -84,34 +88,34 @@ HRESULT guarded(const MemberCall& call, Body&& body) noexcept {
 
 // A static member, factory method or Close: no disposed check.
 template <typename Body>
-HRESULT invoke_static(MemberCall call, Body&& body) noexcept {
-  return detail::guarded(call, [&] { body(); });
+HRESULT invoke_static(const MemberCall& call, Body&& body) noexcept {
+  return detail::guarded(call.name, [&] { body(); });
 }
 
 // The same with one result, written through out only when the body returns normally.
 template <typename Out, typename Body>
-HRESULT invoke_static(MemberCall call, Out* out, Body&& body) noexcept {
-  if (!out) return report_missing_result(call);
+HRESULT invoke_static(const MemberCall& call, Out* out, Body&& body) noexcept {
+  if (!out) return report_missing_result(call.name);
   *out = Out{};
-  return detail::guarded(call, [&] { *out = body(); });
+  return detail::guarded(call.name, [&] { *out = body(); });
 }
 
 // The same with an array result: the count and the elements, in CoTaskMemAlloc storage
 // that the caller frees.
 template <typename T, typename Body>
-HRESULT invoke_static(MemberCall call, std::uint32_t* count, T** items, Body&& body) noexcept {
-  if (!count || !items) return report_missing_result(call);
+HRESULT invoke_static(const MemberCall& call, std::uint32_t* count, T** items, Body&& body) noexcept {
+  if (!count || !items) return report_missing_result(call.name);
   *count = 0;
   *items = nullptr;
-  return detail::guarded(call, [&] { hand_out(body(), count, items); });
+  return detail::guarded(call.name, [&] { hand_out(body(), count, items); });
 }
 
 // An instance member: a closed object fails with RO_E_CLOSED, records that it is closed
 // (so the error information is this failure's) and leaves its out values untouched;
 // otherwise as invoke_static.
 template <typename... Args>
-HRESULT invoke(MemberCall call, Args&&... args) noexcept {
-  if (call.closed) return report_closed(call);
+HRESULT invoke(const MemberCall& call, Args&&... args) noexcept {
+  if (call.closed) return report_closed(call.name);
   return invoke_static(call, std::forward<Args>(args)...);
 }
 

@@ -23,7 +23,7 @@ constexpr std::size_t max_message_length = 511;
 struct RecordedError {
   HRESULT error;
   std::u16string message;
-  std::uint64_t stamp;  // recorded_errors just after this record counted itself
+  std::uint64_t stamp;  // the thread's recorded_errors once this record counted itself
 };
 
 thread_local std::optional<RecordedError> recorded_error;
@@ -64,7 +64,7 @@ constexpr ErrorName error_names[] = {
      u"Not an image of a known kind: no codec takes this data or this container"},
     {WINCODEC_ERR_UNKNOWNIMAGEFORMAT, u"WINCODEC_ERR_UNKNOWNIMAGEFORMAT", u"Not an image of a known kind"},
     {WINCODEC_ERR_BADIMAGE, u"WINCODEC_ERR_BADIMAGE", u"The image data is truncated or corrupt"},
-    {WINCODEC_ERR_BADHEADER, u"WINCODEC_ERR_BADHEADER", u"The image header is corrupt"},
+    {WINCODEC_ERR_BADHEADER, u"WINCODEC_ERR_BADHEADER", u"The image header is truncated or corrupt"},
     {WINCODEC_ERR_BADSTREAMDATA, u"WINCODEC_ERR_BADSTREAMDATA", u"The image data is corrupt"},
     {WINCODEC_ERR_STREAMREAD, u"WINCODEC_ERR_STREAMREAD", u"The image is truncated: its stream ends early"},
     {WINCODEC_ERR_STREAMWRITE, u"WINCODEC_ERR_STREAMWRITE", u"The stream could not be written"},
@@ -144,7 +144,7 @@ std::u16string standard_error_text(HRESULT error) {
 bool record_error(HRESULT error, std::u16string_view message) {
   if (SUCCEEDED(error)) return false;
   message = message.substr(0, std::min(message.find(u'\0'), max_message_length));
-  const std::uint64_t stamp = Platform::Details::recorded_errors.fetch_add(1, std::memory_order_relaxed) + 1;
+  const std::uint64_t stamp = ++Platform::Details::recorded_errors;
   recorded_error =
       RecordedError{error, message.empty() ? standard_error_text(error) : std::u16string(message), stamp};
   return true;
@@ -152,7 +152,7 @@ bool record_error(HRESULT error, std::u16string_view message) {
 
 }  // namespace tessalind::platform
 
-std::atomic<std::uint64_t> Platform::Details::recorded_errors{0};
+thread_local constinit std::uint64_t Platform::Details::recorded_errors = 0;
 
 extern "C" {
 

@@ -3,7 +3,6 @@
 // library) and the platform throw and catch one and the same type.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -146,12 +145,12 @@ namespace Platform::Details {
 // standard text of its HRESULT when it has none) and returns its HRESULT.
 TESSALIND_EXPORT HRESULT ReCreateFromException(const Platform::Exception& exception);
 
-// Counts the errors recorded on every thread. A call reads it as it begins: a record
-// stamped later was made during that call. One shared counter, so the read is a plain
-// load on the success path; it changes only when something fails.
-TESSALIND_EXPORT extern std::atomic<std::uint64_t> recorded_errors;
+// Counts the errors recorded on this thread. A call reads it as it begins: a record
+// stamped later was made during that call. Per thread and constant-initialized, so the
+// read is one load, which the compiler drops where nothing in the call can fail.
+TESSALIND_EXPORT extern thread_local constinit std::uint64_t recorded_errors;
 
-inline std::uint64_t ErrorMark() { return recorded_errors.load(std::memory_order_relaxed); }
+inline std::uint64_t ErrorMark() { return recorded_errors; }
 
 // Records "<member>: <cause>" for the exception and returns its HRESULT. The cause is the
 // exception's message; without one, the message a service recorded on this thread for
