@@ -21,8 +21,9 @@ ComPtr<IWICBitmapSource> bitmap_source_of(IUnknown* object) {
   if (!source) source = source_if<FormatConverter>(object);
   if (!source) source = source_if<WicBitmap>(object);
   if (!source)
-    runtime::RaiseFromHResult(E_INVALIDARG,
-                              u"a bitmap source is a BitmapFrameDecode, FormatConverter or WicBitmap");
+    runtime::RaiseFromHResult(
+        E_INVALIDARG,
+        u"the bitmap source must be a BitmapFrameDecode, FormatConverter or WicBitmap of this component");
   return source;
 }
 

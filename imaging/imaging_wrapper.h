@@ -21,9 +21,12 @@ class ImagingWrapper
  public:
   explicit ImagingWrapper(ComPtr<Native> native) : native_(std::move(native)) {}
 
-  // The native object, for other imaging members; a closed object has none.
+  // The native object, for other imaging members; a closed object has none. The frame
+  // refuses a closed object's own members first, so a closed one here was passed in.
   Native* native() const {
-    if (!native_) runtime::RaiseFromHResult(RO_E_CLOSED, u"the imaging object is closed");
+    static constexpr auto closed_argument =
+        runtime::FixedName(u"the ") + ShortName + runtime::FixedName(u" passed in is closed");
+    if (!native_) runtime::RaiseFromHResult(RO_E_CLOSED, closed_argument.view());
     return native_.get();
   }
 

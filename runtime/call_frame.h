@@ -119,4 +119,9 @@ HRESULT invoke(const MemberCall& call, Args&&... args) noexcept {
   return invoke_static(call, std::forward<Args>(args)...);
 }
 
+// For a member with two out values, which checks them itself before entering the frame:
+// the failures the frame would record.
+inline HRESULT closed_failure(const MemberCall& call) noexcept { return report_closed(call.name); }
+inline HRESULT missing_result(const MemberCall& call) noexcept { return report_missing_result(call.name); }
+
 }  // namespace tessalind::runtime

@@ -16,7 +16,7 @@ HRESULT FontCollection::GetFontFamilyCount(std::uint32_t* result) {
 }
 
 HRESULT FontCollection::FindFamilyName(HSTRING familyName, std::uint32_t* index, boolean* exists) {
-  if (!index || !exists) return E_POINTER;
+  if (!index || !exists) return runtime::missing_result(this);
   *index = 0;
   *exists = 0;
   return runtime::invoke(this, [&] {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/component/client.h"
+#include "tests/component/imaging/imaging_client.h"
 
 namespace tessalind::testing {
 namespace {
@@ -117,6 +117,14 @@ TEST_F(ErrorMessages, FilesSayThePathAndTheSystemsReason) {
        {"CreateRandomAccessStreamOnFile", "accessMode must be 0 (read) or 1 (read and write)"}},
   };
   for (const Failure& failure : failures) expect_message(failure);
+
+  const auto graphics = activate<WinRT::__IGraphicsPublicNonVirtuals>(WinRT::RuntimeClass_Graphics);
+  const HString missing_font(utf16(missing));
+  ComPtr<WinRT::__IFontFacePublicNonVirtuals> face;
+  expect_message({"a missing font file",
+                  [&] { return graphics->CreateFontFace(0, missing_font.get(), 0, 0, face.put()); },
+                  graphics->CreateFontFace(0, missing_font.get(), 0, 0, face.put()),
+                  {"Graphics.CreateFontFace", missing, "no such file"}});
 }
 
 TEST_F(ErrorMessages, ImagesSayWhatTheDecoderFound) {
@@ -155,7 +163,27 @@ TEST_F(ErrorMessages, ArgumentsAndClosedObjectsSayWhichAndWhy) {
   ASSERT_EQ(g->BeginDraw(), S_OK);
   const auto not_a_brush = reinterpret_cast<WinRT::__IGraphicBrushPublicNonVirtuals*>(path.get());
   ABI::Windows::Foundation::Point points[] = {{1, 1}};
+  const auto images = image_factory();
+  const auto closed_bitmap = new_bitmap(images.get(), 2, 2, format_bgra32);
+  const auto closed_lock = lock_of(closed_bitmap.get(), {0, 0, 1, 1}, lock_read);
+  ASSERT_EQ(closed_lock.as<IClosable>()->Close(), S_OK);
+  ASSERT_EQ(closed_bitmap.as<IClosable>()->Close(), S_OK);
   const Failure failures[] = {
+      {"a lock's pointer after Close",
+       [&] {
+         std::int32_t size = 0;
+         WinRT::PixelDataAddress address{};
+         return closed_lock->GetDataPointer(&size, &address);
+       },
+       RO_E_CLOSED,
+       {"BitmapLock.GetDataPointer", "the object is closed"}},
+      {"a closed object passed in",
+       [&] {
+         ComPtr<__IWicBitmapPublicNonVirtuals> copy;
+         return images->CreateBitmapFromSource(closed_bitmap.get(), cache_on_load, copy.put());
+       },
+       RO_E_CLOSED,
+       {"ImageFactory.CreateBitmapFromSource", "the WicBitmap passed in is closed"}},
       {"use after Close",
        [&] {
          float opacity = 0;
