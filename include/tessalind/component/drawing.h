@@ -114,12 +114,18 @@ struct __IGraphics2DPublicNonVirtuals : IInspectable {
   virtual HRESULT PopAxisAlignedClip() = 0;
   virtual HRESULT BeginDraw() = 0;
   virtual HRESULT EndDraw() = 0;
+
+ protected:
+  ~__IGraphics2DPublicNonVirtuals() = default;
 };
 
 struct __IGraphics2DFactory : IInspectable {
   static constexpr IID iid = {0x68292D22, 0x016D, 0x5EDD, {0x85, 0x70, 0xA7, 0xF9, 0xA0, 0xAB, 0x55, 0x4A}};
   virtual HRESULT CreateInstance1(std::int32_t width, std::int32_t height,
                                   __IGraphics2DPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IGraphics2DFactory() = default;
 };
 
 }  // namespace ABI::Quorvantel::Tessalind::WinRT
