@@ -797,11 +797,11 @@ struct __IGraphics2DPublicNonVirtualsVtbl {
   HRESULT (*FillEllipse)(__IGraphics2DPublicNonVirtuals* This, __IGraphicBrushPublicNonVirtuals* brush, float centerX, float centerY, float radiusX, float radiusY);
   HRESULT (*DrawGlyphRun)(__IGraphics2DPublicNonVirtuals* This, float baselineOriginX, float baselineOriginY, __IGlyphRunPublicNonVirtuals* glyphRun, __IGraphicBrushPublicNonVirtuals* brush, int32_t measuringMode);
   HRESULT (*DrawPathGeometry)(__IGraphics2DPublicNonVirtuals* This, __IPathGeometryPublicNonVirtuals* geometry, __IGraphicBrushPublicNonVirtuals* brush);
-  // Uses up the path's drawing geometry: later drawing members find none in it.
+  // Leaves the path as it was: it draws again as often as asked.
   HRESULT (*DrawPathGeometryWithWidth)(__IGraphics2DPublicNonVirtuals* This, __IPathGeometryPublicNonVirtuals* geometry, __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth);
   HRESULT (*DrawPathGeometryWithStyle)(__IGraphics2DPublicNonVirtuals* This, __IPathGeometryPublicNonVirtuals* geometry, __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth, __IStrokeStylePublicNonVirtuals* strokeStyle);
   HRESULT (*DrawGeometryGroup)(__IGraphics2DPublicNonVirtuals* This, __IGeometryGroupPublicNonVirtuals* group, __IGraphicBrushPublicNonVirtuals* brush);
-  // Uses up the group's geometry: later drawing members find none in it.
+  // Leaves the group as it was: it draws again as often as asked.
   HRESULT (*DrawGeometryGroupWithWidth)(__IGraphics2DPublicNonVirtuals* This, __IGeometryGroupPublicNonVirtuals* group, __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth);
   HRESULT (*DrawGeometryGroupWithStyle)(__IGraphics2DPublicNonVirtuals* This, __IGeometryGroupPublicNonVirtuals* group, __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth, __IStrokeStylePublicNonVirtuals* strokeStyle);
   HRESULT (*FillGeometryGroup)(__IGraphics2DPublicNonVirtuals* This, __IGeometryGroupPublicNonVirtuals* group, __IGraphicBrushPublicNonVirtuals* brush);
@@ -815,8 +815,8 @@ struct __IGraphics2DPublicNonVirtualsVtbl {
   HRESULT (*CreatePathGeometry)(__IGraphics2DPublicNonVirtuals* This, __IPathGeometryPublicNonVirtuals** result);
   // source: a BitmapFrameDecode, FormatConverter or WicBitmap.
   HRESULT (*CreateBitmapFromWicBitmap)(__IGraphics2DPublicNonVirtuals* This, IInspectable* source, __IBitmapPublicNonVirtuals** result);
-  // destinationRect's X, Y, Width and Height are left, top, right and bottom. Uses up the
-  // bitmap: it can be drawn once.
+  // destinationRect's X, Y, Width and Height are left, top, right and bottom. The bitmap
+  // draws again as often as asked.
   HRESULT (*DrawBitmap)(__IGraphics2DPublicNonVirtuals* This, __IBitmapPublicNonVirtuals* bitmap, Windows_Foundation_Rect destinationRect, float opacity, int32_t interpolationMode);
   HRESULT (*PushAxisAlignedClip)(__IGraphics2DPublicNonVirtuals* This, Windows_Foundation_Rect clipRect, int32_t antialiasMode);
   HRESULT (*RestoreDrawingState)(__IGraphics2DPublicNonVirtuals* This, __IDrawingStateBlockPublicNonVirtuals* block);
