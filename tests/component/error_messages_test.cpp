@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "tests/component/imaging/imaging_client.h"
 
@@ -145,6 +146,26 @@ TEST_F(ErrorMessages, ImagesSayWhatTheDecoderFound) {
        {"ImageFactory.CreateDecoderFromStream", "header is truncated or corrupt"}},
   };
   for (const Failure& failure : failures) expect_message(failure);
+
+  // A JPEG cut short opens (its header is whole) and fails when its pixels are read.
+  std::ifstream source(TESSALIND_IMAGE_FIXTURES "/grey.jpg", std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  ASSERT_GT(jpeg.size(), 100u);
+  const std::string cut_jpeg = file_with("cut.jpg", jpeg.substr(0, jpeg.size() - 30));
+  ComPtr<IRandomAccessStream> stream;
+  ASSERT_EQ(
+      CreateRandomAccessStreamOnFile(utf16(cut_jpeg).c_str(), 0, IRandomAccessStream::iid, stream.put_void()),
+      S_OK);
+  const auto factory = image_factory();
+  ComPtr<__IBitmapDecoderPublicNonVirtuals> decoder;
+  ASSERT_EQ(factory->CreateDecoderFromStream(stream.get(), 0, decoder.put()), S_OK);
+  ComPtr<__IBitmapFrameDecodePublicNonVirtuals> frame;
+  ASSERT_EQ(decoder->GetFrame(0, frame.put()), S_OK);
+  ComPtr<__IWicBitmapPublicNonVirtuals> pixels;
+  expect_message({"a cut JPEG's pixels",
+                  [&] { return factory->CreateBitmapFromSource(frame.get(), cache_on_load, pixels.put()); },
+                  factory->CreateBitmapFromSource(frame.get(), cache_on_load, pixels.put()),
+                  {"ImageFactory.CreateBitmapFromSource", "truncated"}});
 }
 
 TEST_F(ErrorMessages, ArgumentsAndClosedObjectsSayWhichAndWhy) {
