@@ -5,6 +5,13 @@
 
 namespace tessalind::imaging {
 
+namespace {
+// What the service asks of the rows a member writes.
+constexpr std::u16string_view rows_rule =
+    u"lineCount must not pass the frame's last row, stride must hold a row of pixels, and bufferSize every "
+    u"row asked for";
+}  // namespace
+
 BitmapFrameEncode::BitmapFrameEncode(ComPtr<IWICBitmapFrameEncode> frame, ComPtr<IPropertyBag2> options)
     : ImagingWrapper(std::move(frame)), options_(std::move(options)) {}
 
@@ -24,7 +31,9 @@ HRESULT BitmapFrameEncode::Commit() {
 }
 
 HRESULT BitmapFrameEncode::SetSize(std::uint32_t width, std::uint32_t height) {
-  return runtime::invoke(this, [&] { runtime::check(native()->SetSize(width, height)); });
+  return runtime::invoke(this, [&] {
+    runtime::check_arguments(native()->SetSize(width, height), u"width and height must not be zero");
+  });
 }
 
 HRESULT BitmapFrameEncode::SetPixelFormat(GUID pixelFormat) {
@@ -46,7 +55,8 @@ HRESULT BitmapFrameEncode::WritePixels(std::uint32_t lineCount, std::uint32_t st
       throw Platform::NullReferenceException(u"pixels is null but pixelsLength is not zero");
     // An empty array still passes a buffer, of no bytes.
     std::uint8_t none = 0;
-    runtime::check(native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none));
+    runtime::check_arguments(
+        native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none), rows_rule);
   });
 }
 
@@ -62,7 +72,7 @@ HRESULT BitmapFrameEncode::WritePixelsFromPointer(std::uint32_t lineCount, std::
     if (!inside)
       runtime::RaiseFromHResult(
           E_INVALIDARG, u"pixelsAddress and bufferSize must lie inside a live lock of an imaging bitmap");
-    runtime::check(hr);
+    runtime::check_arguments(hr, rows_rule);
   });
 }
 

@@ -51,10 +51,12 @@ HRESULT ImageFactory::CreateBitmapFromSource(IInspectable* source, std::int32_t 
 HRESULT ImageFactory::CreateBitmap(std::uint32_t width, std::uint32_t height, GUID pixelFormat,
                                    std::int32_t option, __IWicBitmapPublicNonVirtuals** result) {
   return runtime::invoke(this, result, [&]() -> __IWicBitmapPublicNonVirtuals* {
-    return wrap<WicBitmap>(obtain<IWICBitmap>([&](IWICBitmap** out) {
-      return native()->CreateBitmap(width, height, pixelFormat,
-                                    static_cast<WICBitmapCreateCacheOption>(option), out);
-    }));
+    return wrap<WicBitmap>(obtain<IWICBitmap>(
+        [&](IWICBitmap** out) {
+          return native()->CreateBitmap(width, height, pixelFormat,
+                                        static_cast<WICBitmapCreateCacheOption>(option), out);
+        },
+        u"width and height must be from 1 to 2147483647, and option 0 (none), 1 (on demand) or 2 (on load)"));
   });
 }
 

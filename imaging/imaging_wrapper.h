@@ -43,11 +43,15 @@ auto* wrap(ComPtr<Native> native) {
 }
 
 // Calls make(out) on a platform creating call and takes over what it made; a failure, or a
-// success that made nothing, is raised.
+// success that made nothing, is raised (a refused argument with rule, when one is given).
 template <typename Native, typename Make>
-ComPtr<Native> obtain(Make&& make) {
+ComPtr<Native> obtain(Make&& make, std::u16string_view rule = {}) {
   ComPtr<Native> made;
-  runtime::check(make(made.put()));
+  const HRESULT hr = make(made.put());
+  if (rule.empty())
+    runtime::check(hr);
+  else
+    runtime::check_arguments(hr, rule);
   if (!made) runtime::RaiseFromHResult(E_POINTER, u"the imaging service returned no object");
   return made;
 }

@@ -187,6 +187,10 @@ TEST_F(ErrorMessages, ArgumentsAndClosedObjectsSayWhichAndWhy) {
   const auto images = image_factory();
   const auto closed_bitmap = new_bitmap(images.get(), 2, 2, format_bgra32);
   const auto closed_lock = lock_of(closed_bitmap.get(), {0, 0, 1, 1}, lock_read);
+  const auto open_bitmap = new_bitmap(images.get(), 2, 2, format_bgra32);
+  ComPtr<__IPalettePublicNonVirtuals> palette;
+  ASSERT_EQ(images->CreatePalette(palette.put()), S_OK);
+  std::vector<std::int32_t> colours(300, 0);
   ASSERT_EQ(closed_lock.as<IClosable>()->Close(), S_OK);
   ASSERT_EQ(closed_bitmap.as<IClosable>()->Close(), S_OK);
   const Failure failures[] = {
@@ -232,6 +236,24 @@ TEST_F(ErrorMessages, ArgumentsAndClosedObjectsSayWhichAndWhy) {
        [&] { return path->GetFigureCount(nullptr); },
        E_POINTER,
        {"PathGeometry.GetFigureCount", "the result pointer is null"}},
+      {"a bitmap of no pixels",
+       [&] {
+         ComPtr<__IWicBitmapPublicNonVirtuals> empty;
+         return images->CreateBitmap(0, 4, format_bgra32, cache_on_load, empty.put());
+       },
+       E_INVALIDARG,
+       {"ImageFactory.CreateBitmap", "width and height must be from 1"}},
+      {"a lock outside the bitmap",
+       [&] {
+         ComPtr<__IBitmapLockPublicNonVirtuals> lock;
+         return open_bitmap->Lock({1, 1, 2, 2}, lock_read, lock.put());
+       },
+       E_INVALIDARG,
+       {"WicBitmap.Lock", "rect must lie inside the bitmap"}},
+      {"too many colours",
+       [&] { return palette->InitializeCustom(static_cast<std::uint32_t>(colours.size()), colours.data()); },
+       E_INVALIDARG,
+       {"Palette.InitializeCustom", "colorsLength must be at most 256"}},
   };
   for (const Failure& failure : failures) expect_message(failure);
   EXPECT_EQ(g->EndDraw(), S_OK);
