@@ -62,10 +62,11 @@ struct MemberCall {
 // The failure paths, out of line: each records "<Class>.<member>: <cause>" as the calling
 // thread's error information and returns the HRESULT. mark is the ErrorMark taken as the
 // call began, so a message a service recorded for this very failure is kept as its cause.
-HRESULT report_failure(MemberName name, const Platform::Exception& failure, std::uint64_t mark) noexcept;
-HRESULT report_out_of_memory(MemberName name, std::uint64_t mark) noexcept;
-HRESULT report_closed(MemberName name) noexcept;
-HRESULT report_missing_result(MemberName name) noexcept;
+[[gnu::cold]] HRESULT report_failure(MemberName name, const Platform::Exception& failure,
+                                     std::uint64_t mark) noexcept;
+[[gnu::cold]] HRESULT report_out_of_memory(MemberName name, std::uint64_t mark) noexcept;
+[[gnu::cold]] HRESULT report_closed(MemberName name) noexcept;
+[[gnu::cold]] HRESULT report_missing_result(MemberName name) noexcept;
 
 namespace detail {
 
@@ -84,30 +85,37 @@ HRESULT guarded(MemberName name, Body&& body) noexcept {
   }
 }
 
-}  // namespace detail
-
-// A static member, factory method or Close: no disposed check.
+// The frame once the member's name is taken out of its MemberCall: passed by value from
+// here on, so that it stays in registers and the success path keeps no copy of it.
 template <typename Body>
-HRESULT invoke_static(const MemberCall& call, Body&& body) noexcept {
-  return detail::guarded(call.name, [&] { body(); });
+HRESULT run(MemberName name, Body&& body) noexcept {
+  return guarded(name, [&] { body(); });
 }
 
-// The same with one result, written through out only when the body returns normally.
 template <typename Out, typename Body>
-HRESULT invoke_static(const MemberCall& call, Out* out, Body&& body) noexcept {
-  if (!out) return report_missing_result(call.name);
+HRESULT run(MemberName name, Out* out, Body&& body) noexcept {
+  if (!out) return report_missing_result(name);
   *out = Out{};
-  return detail::guarded(call.name, [&] { *out = body(); });
+  return guarded(name, [&] { *out = body(); });
 }
 
-// The same with an array result: the count and the elements, in CoTaskMemAlloc storage
-// that the caller frees.
 template <typename T, typename Body>
-HRESULT invoke_static(const MemberCall& call, std::uint32_t* count, T** items, Body&& body) noexcept {
-  if (!count || !items) return report_missing_result(call.name);
+HRESULT run(MemberName name, std::uint32_t* count, T** items, Body&& body) noexcept {
+  if (!count || !items) return report_missing_result(name);
   *count = 0;
   *items = nullptr;
-  return detail::guarded(call.name, [&] { hand_out(body(), count, items); });
+  return guarded(name, [&] { hand_out(body(), count, items); });
+}
+
+}  // namespace detail
+
+// A static member, factory method or Close: no disposed check. With one result (an out
+// pointer), it is written only when the body returns normally; with an array result (the
+// count and the elements), in CoTaskMemAlloc storage that the caller frees.
+template <typename... Args>
+HRESULT invoke_static(const MemberCall& call, Args&&... args) noexcept {
+  const MemberName name = call.name;
+  return detail::run(name, std::forward<Args>(args)...);
 }
 
 // An instance member: a closed object fails with RO_E_CLOSED, records that it is closed
@@ -115,8 +123,9 @@ HRESULT invoke_static(const MemberCall& call, std::uint32_t* count, T** items, B
 // otherwise as invoke_static.
 template <typename... Args>
 HRESULT invoke(const MemberCall& call, Args&&... args) noexcept {
-  if (call.closed) return report_closed(call.name);
-  return invoke_static(call, std::forward<Args>(args)...);
+  const MemberName name = call.name;
+  if (call.closed) return report_closed(name);
+  return detail::run(name, std::forward<Args>(args)...);
 }
 
 // For a member with two out values, which checks them itself before entering the frame:
