@@ -13,9 +13,10 @@ set_target_properties(tessalind_abi PROPERTIES EXPORT_NAME Tessalind.Abi)
 set_target_properties(Quorvantel.Tessalind.WinRT PROPERTIES EXPORT_NAME Tessalind.WinRT)
 set_target_properties(Quorvantel.Tessalind.Platform PROPERTIES EXPORT_NAME Tessalind.Platform)
 
-# Clients see the binary contract and the component's interfaces; the platform's
+# Clients see the binary contract and the component's interfaces (for C++, and for C in
+# tessalind/c/); the platform's
 # component-facing headers stay inside the build.
-install(DIRECTORY include/tessalind/abi include/tessalind/component
+install(DIRECTORY include/tessalind/abi include/tessalind/component include/tessalind/c
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tessalind)
 install(FILES include/Quorvantel.Tessalind.WinRT.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The header-only C++ projection: tessalind/projection.h and what it includes.

@@ -42,22 +42,22 @@ std::int32_t pixels_of(float side) {
 
 const resources::GraphicBrush& brush_of(__IGraphicBrushPublicNonVirtuals* brush) {
   const auto found = runtime::implementation_of<resources::GraphicBrush>(brush);
-  if (!found) RaiseFromHResult(E_INVALIDARG, u"the brush is not a GraphicBrush");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"brush must be a GraphicBrush of this component");
   return *found.get();  // the caller's reference keeps it alive for the call
 }
 
 ID2D1PathGeometry* path_of(__IPathGeometryPublicNonVirtuals* geometry) {
   const auto found = runtime::implementation_of<resources::PathGeometry>(geometry);
-  if (!geometry) RaiseFromHResult(E_POINTER, u"the geometry is missing");
-  if (!found) RaiseFromHResult(E_INVALIDARG, u"the geometry is not a PathGeometry");
-  if (found->disposed()) RaiseFromHResult(RO_E_CLOSED, u"the PathGeometry is closed");
+  if (!geometry) RaiseFromHResult(E_POINTER, u"geometry must not be null");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"geometry must be a PathGeometry of this component");
+  if (found->disposed()) RaiseFromHResult(RO_E_CLOSED, u"geometry is a closed PathGeometry");
   return found->path();
 }
 
 ID2D1GeometryGroup* group_of(__IGeometryGroupPublicNonVirtuals* group) {
   const auto found = runtime::implementation_of<resources::GeometryGroup>(group);
-  if (!group) RaiseFromHResult(E_POINTER, u"the geometry group is missing");
-  if (!found) RaiseFromHResult(E_INVALIDARG, u"the group is not a GeometryGroup");
+  if (!group) RaiseFromHResult(E_POINTER, u"group must not be null");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"group must be a GeometryGroup of this component");
   return found->group();
 }
 
@@ -65,25 +65,27 @@ ID2D1GeometryGroup* group_of(__IGeometryGroupPublicNonVirtuals* group) {
 ID2D1StrokeStyle* style_of(__IStrokeStylePublicNonVirtuals* style) {
   if (!style) return nullptr;
   const auto found = runtime::implementation_of<resources::StrokeStyle>(style);
-  if (!found) RaiseFromHResult(E_INVALIDARG, u"the stroke style is not a StrokeStyle");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"strokeStyle must be null or a StrokeStyle of this component");
   return found->style();
 }
 
 const resources::Matrix& matrix_of(__IMatrixPublicNonVirtuals* matrix) {
   const auto found = runtime::implementation_of<resources::Matrix>(matrix);
-  if (!matrix) RaiseFromHResult(E_POINTER, u"the matrix is missing");
-  if (!found) RaiseFromHResult(E_INVALIDARG, u"the matrix is not a Matrix");
+  if (!matrix) RaiseFromHResult(E_POINTER, u"the matrix must not be null");
+  if (!found) RaiseFromHResult(E_INVALIDARG, u"the matrix must be a Matrix of this component");
   return *found.get();
 }
 
 // A layer mask is a PathGeometry or a GeometryGroup.
 ID2D1Geometry* mask_of(IInspectable* mask) {
   if (const auto path = runtime::implementation_of<resources::PathGeometry>(mask)) {
-    if (path->disposed()) RaiseFromHResult(RO_E_CLOSED, u"the mask PathGeometry is closed");
+    if (path->disposed())
+      RaiseFromHResult(RO_E_CLOSED, u"the layer's geometric mask is a closed PathGeometry");
     return path->path();
   }
   if (const auto group = runtime::implementation_of<resources::GeometryGroup>(mask)) return group->group();
-  RaiseFromHResult(E_INVALIDARG, u"the geometric mask is neither a PathGeometry nor a GeometryGroup");
+  RaiseFromHResult(E_INVALIDARG,
+                   u"the layer's geometric mask must be a PathGeometry or a GeometryGroup of this component");
 }
 
 }  // namespace
@@ -218,8 +220,8 @@ ID2D1SolidColorBrush* Graphics2D::call_brush(const D2D1_COLOR_F& color) const {
 }
 
 template <typename Draw>
-HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw) {
-  return runtime::invoke(this, [&] {
+HRESULT Graphics2D::draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw, const char* member) {
+  return runtime::invoke({this, member}, [&] {
     if (!brush) return;
     ID2D1DeviceContext* context = pass_context();
     const resources::GraphicBrush& graphic_brush = brush_of(brush);
@@ -375,7 +377,7 @@ void Graphics2D::pop(Pushed kind) {
 HRESULT Graphics2D::PushLayer(WinRT::__ILayerParametersPublicNonVirtuals* parameters) {
   return runtime::invoke(this, [&] {
     ID2D1DeviceContext* context = pass_context();
-    if (!parameters) RaiseFromHResult(E_POINTER, u"the layer parameters are missing");
+    if (!parameters) RaiseFromHResult(E_POINTER, u"parameters must not be null");
     Rect bounds{};
     ComPtr<IInspectable> mask;
     std::int32_t mask_antialias_mode = 0;
@@ -446,8 +448,8 @@ HRESULT Graphics2D::SaveDrawingState(WinRT::__IDrawingStateBlockPublicNonVirtual
 HRESULT Graphics2D::RestoreDrawingState(WinRT::__IDrawingStateBlockPublicNonVirtuals* block) {
   return runtime::invoke(this, [&] {
     const auto found = runtime::implementation_of<resources::DrawingStateBlock>(block);
-    if (!block) RaiseFromHResult(E_POINTER, u"the drawing state block is missing");
-    if (!found) RaiseFromHResult(E_INVALIDARG, u"the block is not a DrawingStateBlock");
+    if (!block) RaiseFromHResult(E_POINTER, u"block must not be null");
+    if (!found) RaiseFromHResult(E_INVALIDARG, u"block must be a DrawingStateBlock of this component");
     device_context_->RestoreDrawingState(found->block());
   });
 }
@@ -460,8 +462,8 @@ HRESULT Graphics2D::DrawPolyline(ABI::Windows::Foundation::Collections::IVector<
                                  float strokeWidth) {
   return runtime::invoke(this, [&] {
     ID2D1DeviceContext* context = pass_context();
-    if (!xs || !ys) RaiseFromHResult(E_POINTER, u"the coordinate vectors are missing");
-    if (!color) RaiseFromHResult(E_POINTER, u"the colour is missing");
+    if (!xs || !ys) RaiseFromHResult(E_POINTER, u"xs and ys must not be null");
+    if (!color) RaiseFromHResult(E_POINTER, u"color must not be null");
     D2D1_POINT_2F previous{};
     check(xs->GetAt(0, &previous.x));
     check(ys->GetAt(0, &previous.y));
@@ -601,8 +603,8 @@ HRESULT Graphics2D::DrawBitmap(WinRT::__IBitmapPublicNonVirtuals* bitmap, Rect d
   return runtime::invoke(this, [&] {
     ID2D1DeviceContext* context = pass_context();
     const auto found = runtime::implementation_of<resources::Bitmap>(bitmap);
-    if (!bitmap) RaiseFromHResult(E_POINTER, u"the bitmap is missing");
-    if (!found) RaiseFromHResult(E_INVALIDARG, u"the bitmap is not a Bitmap");
+    if (!bitmap) RaiseFromHResult(E_POINTER, u"bitmap must not be null");
+    if (!found) RaiseFromHResult(E_INVALIDARG, u"bitmap must be a Bitmap of this component");
     // X, Y, Width and Height are taken as left, top, right and bottom.
     const D2D1_RECT_F destination{destinationRect.X, destinationRect.Y, destinationRect.Width,
                                   destinationRect.Height};
@@ -641,7 +643,7 @@ HRESULT Graphics2D::CreateOffscreenTarget() {
 // the object stays off screen so that the picture can be saved again.
 HRESULT Graphics2D::SaveAsPng(ABI::Windows::Storage::Streams::IRandomAccessStream* stream) {
   return runtime::invoke(this, [&] {
-    if (!stream) RaiseFromHResult(E_POINTER, u"the stream is missing");
+    if (!stream) RaiseFromHResult(E_POINTER, u"stream must not be null");
     if (!offscreen_target_)
       RaiseFromHResult(E_ILLEGAL_METHOD_CALL,
                        u"SaveAsPng needs CreateOffscreenTarget and a drawing pass first");
@@ -750,7 +752,7 @@ HRESULT Graphics2D::DrawTextLayout(WinRT::__ITextLayoutPublicNonVirtuals* layout
                                    __IGraphicBrushPublicNonVirtuals* brush, float x, float y, float, float) {
   // The layout box is always the text service's fixed one; width and height are not used.
   return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
-    if (!layout) RaiseFromHResult(E_POINTER, u"the text layout is missing");
+    if (!layout) RaiseFromHResult(E_POINTER, u"layout must not be null");
     const ComPtr<IDWriteTextLayout> native = text::native_text_layout(dwrite_factory_.get(), layout);
     context->DrawTextLayout({x, y}, native.get(), solid, D2D1_DRAW_TEXT_OPTIONS_NONE);
   });
@@ -765,8 +767,8 @@ HRESULT Graphics2D::DrawTextLayout1(WinRT::__ITextLayout1PublicNonVirtuals* layo
                                     __IGraphicBrushPublicNonVirtuals* brush, Rect rect) {
   return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
     const auto spaced = runtime::implementation_of<text::TextLayout1>(layout);
-    if (!layout) RaiseFromHResult(E_POINTER, u"the text layout is missing");
-    if (!spaced) RaiseFromHResult(E_INVALIDARG, u"the layout is not a TextLayout1");
+    if (!layout) RaiseFromHResult(E_POINTER, u"layout must not be null");
+    if (!spaced) RaiseFromHResult(E_INVALIDARG, u"layout must be a TextLayout1 of this component");
     const ComPtr<IDWriteTextLayout> native = text::native_spaced_layout(dwrite_factory_.get(), *spaced.get());
     context->DrawTextLayout({rect.X, rect.Y}, native.get(), solid, D2D1_DRAW_TEXT_OPTIONS_NONE);
   });
@@ -779,12 +781,13 @@ HRESULT Graphics2D::DrawGlyphRun(float baselineOriginX, float baselineOriginY,
                                  WinRT::__IGlyphRunPublicNonVirtuals* glyphRun,
                                  __IGraphicBrushPublicNonVirtuals* brush, std::int32_t measuringMode) {
   return draw_with(brush, [&](ID2D1DeviceContext* context, ID2D1Brush* solid, const auto&) {
-    if (!glyphRun) RaiseFromHResult(E_POINTER, u"the glyph run is missing");
+    if (!glyphRun) RaiseFromHResult(E_POINTER, u"glyphRun must not be null");
     ComPtr<WinRT::__IFontFacePublicNonVirtuals> face;
     check(glyphRun->get_FontFace(face.put()));
     const auto native_face = runtime::implementation_of<text::FontFace>(face.get());
     if (!face) RaiseFromHResult(E_ILLEGAL_METHOD_CALL, u"the glyph run has no font face");
-    if (!native_face) RaiseFromHResult(E_INVALIDARG, u"the glyph run's font face is not a FontFace");
+    if (!native_face)
+      RaiseFromHResult(E_INVALIDARG, u"glyphRun's FontFace must be a FontFace of this component");
     std::uint32_t length = 0;
     std::int16_t* indices = nullptr;
     check(glyphRun->get_GlyphIndices(&length, &indices));
@@ -801,9 +804,9 @@ HRESULT Graphics2D::DrawGlyphRun(float baselineOriginX, float baselineOriginY,
       offsets.push_back({offsets_out[i].AdvanceOffset, offsets_out[i].AscenderOffset});
     CoTaskMemFree(offsets_out);
     if (!advances.empty() && advances.size() < glyphs.size())
-      RaiseFromHResult(E_INVALIDARG, u"the glyph run has fewer advances than glyphs");
+      RaiseFromHResult(E_INVALIDARG, u"glyphRun's GlyphAdvances must be empty or hold one for every glyph");
     if (!offsets.empty() && offsets.size() < glyphs.size())
-      RaiseFromHResult(E_INVALIDARG, u"the glyph run has fewer offsets than glyphs");
+      RaiseFromHResult(E_INVALIDARG, u"glyphRun's GlyphOffsets must be empty or hold one for every glyph");
     float em_size = 0.0f;
     boolean sideways = 0;
     std::uint32_t bidi_level = 0;
@@ -827,7 +830,7 @@ HRESULT Graphics2D::DrawGlyphRun(float baselineOriginX, float baselineOriginY,
 
 HRESULT Graphics2DFactory::CreateInstance1(std::int32_t width, std::int32_t height,
                                            __IGraphics2DPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __IGraphics2DPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __IGraphics2DPublicNonVirtuals* {
     return runtime::make<Graphics2D>(width, height).detach();
   });
 }

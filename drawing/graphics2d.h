@@ -134,7 +134,8 @@ class Graphics2D final
   void pop(Pushed kind);
   // Draws with a solid brush of brush's colour; a null brush draws nothing.
   template <typename Draw>
-  HRESULT draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw);
+  HRESULT draw_with(__IGraphicBrushPublicNonVirtuals* brush, Draw&& draw,
+                    const char* member = __builtin_FUNCTION());
   // A new brush of its own: for what keeps the brush past the call (a layer's opacity brush).
   ComPtr<ID2D1SolidColorBrush> solid_brush(const D2D1_COLOR_F& color) const;
   // The one brush every drawing call recolours and uses for that call only: making a brush

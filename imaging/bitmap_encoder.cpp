@@ -13,10 +13,10 @@ HRESULT BitmapEncoder<ShortName, Interface>::Commit() {
 template <runtime::FixedName ShortName, typename Interface>
 HRESULT BitmapEncoder<ShortName, Interface>::Initialize(__IImageStreamPublicNonVirtuals* stream) {
   return runtime::invoke(this, [&] {
-    if (!stream) runtime::RaiseFromHResult(E_POINTER, u"the stream is null");
+    if (!stream) runtime::RaiseFromHResult(E_POINTER, u"stream must not be null");
     const ComPtr<ImageStream> image_stream = runtime::implementation_of<ImageStream>(stream);
     if (!image_stream)
-      runtime::RaiseFromHResult(E_INVALIDARG, u"the stream is not an ImageStream of this component");
+      runtime::RaiseFromHResult(E_INVALIDARG, u"stream must be an ImageStream of this component");
     runtime::check(this->native()->Initialize(image_stream->native(), WICBitmapEncoderNoCache));
   });
 }

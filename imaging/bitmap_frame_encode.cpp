@@ -5,6 +5,13 @@
 
 namespace tessalind::imaging {
 
+namespace {
+// What the service asks of the rows a member writes.
+constexpr std::u16string_view rows_rule =
+    u"lineCount must not pass the frame's last row, stride must hold a row of pixels, and bufferSize every "
+    u"row asked for";
+}  // namespace
+
 BitmapFrameEncode::BitmapFrameEncode(ComPtr<IWICBitmapFrameEncode> frame, ComPtr<IPropertyBag2> options)
     : ImagingWrapper(std::move(frame)), options_(std::move(options)) {}
 
@@ -24,7 +31,9 @@ HRESULT BitmapFrameEncode::Commit() {
 }
 
 HRESULT BitmapFrameEncode::SetSize(std::uint32_t width, std::uint32_t height) {
-  return runtime::invoke(this, [&] { runtime::check(native()->SetSize(width, height)); });
+  return runtime::invoke(this, [&] {
+    runtime::check_arguments(native()->SetSize(width, height), u"width and height must not be zero");
+  });
 }
 
 HRESULT BitmapFrameEncode::SetPixelFormat(GUID pixelFormat) {
@@ -39,13 +48,15 @@ HRESULT BitmapFrameEncode::WritePixels(std::uint32_t lineCount, std::uint32_t st
                                        std::uint8_t* pixels) {
   return runtime::invoke(this, [&] {
     if (bufferSize > pixelsLength)
-      runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize is larger than the pixels supplied");
+      runtime::RaiseFromHResult(E_INVALIDARG, u"bufferSize must not be larger than pixelsLength");
     // The service only reads the rows, so it reads them from the caller's array itself: a copy of a large
     // frame would cost as much as a fair part of its encoding.
-    if (pixelsLength != 0 && !pixels) throw Platform::NullReferenceException(u"the array has no elements");
+    if (pixelsLength != 0 && !pixels)
+      throw Platform::NullReferenceException(u"pixels is null but pixelsLength is not zero");
     // An empty array still passes a buffer, of no bytes.
     std::uint8_t none = 0;
-    runtime::check(native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none));
+    runtime::check_arguments(
+        native()->WritePixels(lineCount, stride, bufferSize, pixelsLength ? pixels : &none), rows_rule);
   });
 }
 
@@ -59,9 +70,9 @@ HRESULT BitmapFrameEncode::WritePixelsFromPointer(std::uint32_t lineCount, std::
                                  reinterpret_cast<BYTE*>(static_cast<std::uintptr_t>(address)));
     });
     if (!inside)
-      runtime::RaiseFromHResult(E_INVALIDARG,
-                                u"the address and size are not inside a live lock of an imaging bitmap");
-    runtime::check(hr);
+      runtime::RaiseFromHResult(
+          E_INVALIDARG, u"pixelsAddress and bufferSize must lie inside a live lock of an imaging bitmap");
+    runtime::check_arguments(hr, rows_rule);
   });
 }
 
@@ -73,7 +84,7 @@ HRESULT BitmapFrameEncode::GetPalette(__IPalettePublicNonVirtuals** result) {
 
 HRESULT BitmapFrameEncode::SetPalette(__IPalettePublicNonVirtuals* palette) {
   return runtime::invoke(this, [&] {
-    if (!palette) runtime::RaiseFromHResult(E_POINTER, u"the palette is null");
+    if (!palette) runtime::RaiseFromHResult(E_POINTER, u"palette must not be null");
     ComPtr<Palette> kept = palette_of(palette);
     if (kept != palette_) palette_ = kept;
     runtime::check(native()->SetPalette(palette_->native()));

@@ -32,8 +32,8 @@ HRESULT BitmapLock::GetStride(std::uint32_t* result) {
 }
 
 HRESULT BitmapLock::GetDataPointer(std::int32_t* bufferSize, PixelDataAddress* result) {
-  if (disposed()) return RO_E_CLOSED;
-  if (!bufferSize) return E_POINTER;
+  if (disposed()) return runtime::closed_failure(this);
+  if (!bufferSize) return runtime::missing_result(this);
   *bufferSize = 0;
   std::int32_t size = 0;
   const HRESULT hr = runtime::invoke(this, result, [&] {

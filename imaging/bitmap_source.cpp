@@ -16,13 +16,14 @@ ComPtr<IWICBitmapSource> source_if(IUnknown* object) {
 }  // namespace
 
 ComPtr<IWICBitmapSource> bitmap_source_of(IUnknown* object) {
-  if (!object) runtime::RaiseFromHResult(E_POINTER, u"the bitmap source is null");
+  if (!object) runtime::RaiseFromHResult(E_POINTER, u"the bitmap source must not be null");
   ComPtr<IWICBitmapSource> source = source_if<BitmapFrameDecode>(object);
   if (!source) source = source_if<FormatConverter>(object);
   if (!source) source = source_if<WicBitmap>(object);
   if (!source)
-    runtime::RaiseFromHResult(E_INVALIDARG,
-                              u"a bitmap source is a BitmapFrameDecode, FormatConverter or WicBitmap");
+    runtime::RaiseFromHResult(
+        E_INVALIDARG,
+        u"the bitmap source must be a BitmapFrameDecode, FormatConverter or WicBitmap of this component");
   return source;
 }
 

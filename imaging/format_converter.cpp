@@ -11,9 +11,12 @@ HRESULT FormatConverter::Initialize(IInspectable* source, GUID dstFormat, std::i
   return runtime::invoke(this, [&] {
     const ComPtr<IWICBitmapSource> native_source = bitmap_source_of(source);
     IWICPalette* native_palette = palette ? palette_of(palette)->native() : nullptr;
-    runtime::check(native()->Initialize(
-        native_source.get(), dstFormat, static_cast<WICBitmapDitherType>(dither), native_palette,
-        alphaThresholdPercent, static_cast<WICBitmapPaletteType>(paletteTranslate)));
+    runtime::check_arguments(
+        native()->Initialize(native_source.get(), dstFormat, static_cast<WICBitmapDitherType>(dither),
+                             native_palette, alphaThresholdPercent,
+                             static_cast<WICBitmapPaletteType>(paletteTranslate)),
+        u"dither must be 0 to 8, paletteTranslate 0 to 12, alphaThresholdPercent from 0 to 100, and the "
+        u"palette hold from 1 to as many colours as the target format indexes");
   });
 }
 

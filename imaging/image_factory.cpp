@@ -27,7 +27,7 @@ ComPtr<IWICImagingFactory> create_imaging_factory() {
 
 // The stream adapter over a caller's stream.
 ComPtr<IStream> adapter_over(IRandomAccessStream* stream) {
-  if (!stream) runtime::RaiseFromHResult(E_POINTER, u"the stream is null");
+  if (!stream) runtime::RaiseFromHResult(E_POINTER, u"stream must not be null");
   return obtain<IStream>([&](IStream** out) {
     return CreateStreamOverRandomAccessStream(stream, IStream::iid, reinterpret_cast<void**>(out));
   });
@@ -51,10 +51,12 @@ HRESULT ImageFactory::CreateBitmapFromSource(IInspectable* source, std::int32_t 
 HRESULT ImageFactory::CreateBitmap(std::uint32_t width, std::uint32_t height, GUID pixelFormat,
                                    std::int32_t option, __IWicBitmapPublicNonVirtuals** result) {
   return runtime::invoke(this, result, [&]() -> __IWicBitmapPublicNonVirtuals* {
-    return wrap<WicBitmap>(obtain<IWICBitmap>([&](IWICBitmap** out) {
-      return native()->CreateBitmap(width, height, pixelFormat,
-                                    static_cast<WICBitmapCreateCacheOption>(option), out);
-    }));
+    return wrap<WicBitmap>(obtain<IWICBitmap>(
+        [&](IWICBitmap** out) {
+          return native()->CreateBitmap(width, height, pixelFormat,
+                                        static_cast<WICBitmapCreateCacheOption>(option), out);
+        },
+        u"width and height must be from 1 to 2147483647, and option 0 (none), 1 (on demand) or 2 (on load)"));
   });
 }
 

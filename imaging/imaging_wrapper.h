@@ -21,9 +21,12 @@ class ImagingWrapper
  public:
   explicit ImagingWrapper(ComPtr<Native> native) : native_(std::move(native)) {}
 
-  // The native object, for other imaging members; a closed object has none.
+  // The native object, for other imaging members; a closed object has none. The frame
+  // refuses a closed object's own members first, so a closed one here was passed in.
   Native* native() const {
-    if (!native_) runtime::RaiseFromHResult(RO_E_CLOSED, u"the imaging object is closed");
+    static constexpr auto closed_argument =
+        runtime::FixedName(u"the ") + ShortName + runtime::FixedName(u" passed in is closed");
+    if (!native_) runtime::RaiseFromHResult(RO_E_CLOSED, closed_argument.view());
     return native_.get();
   }
 
@@ -40,11 +43,15 @@ auto* wrap(ComPtr<Native> native) {
 }
 
 // Calls make(out) on a platform creating call and takes over what it made; a failure, or a
-// success that made nothing, is raised.
+// success that made nothing, is raised (a refused argument with rule, when one is given).
 template <typename Native, typename Make>
-ComPtr<Native> obtain(Make&& make) {
+ComPtr<Native> obtain(Make&& make, std::u16string_view rule = {}) {
   ComPtr<Native> made;
-  runtime::check(make(made.put()));
+  const HRESULT hr = make(made.put());
+  if (rule.empty())
+    runtime::check(hr);
+  else
+    runtime::check_arguments(hr, rule);
   if (!made) runtime::RaiseFromHResult(E_POINTER, u"the imaging service returned no object");
   return made;
 }

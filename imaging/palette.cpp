@@ -8,7 +8,9 @@ HRESULT Palette::InitializeCustom(std::uint32_t colorsLength, std::int32_t* colo
   return runtime::invoke(this, [&] {
     const auto copy = runtime::Array<std::int32_t>::copy_of(
         runtime::Array<std::int32_t>::wrap(colorsLength, colors), colorsLength);
-    runtime::check(native()->InitializeCustom(reinterpret_cast<WICColor*>(copy.data()), colorsLength));
+    runtime::check_arguments(
+        native()->InitializeCustom(reinterpret_cast<WICColor*>(copy.data()), colorsLength),
+        u"colorsLength must be at most 256");
   });
 }
 
@@ -26,7 +28,7 @@ HRESULT Palette::GetColors(std::uint32_t* resultLength, std::int32_t** result) {
 
 ComPtr<Palette> palette_of(IUnknown* palette) {
   ComPtr<Palette> found = runtime::implementation_of<Palette>(palette);
-  if (!found) runtime::RaiseFromHResult(E_INVALIDARG, u"the palette is not a Palette of this component");
+  if (!found) runtime::RaiseFromHResult(E_INVALIDARG, u"palette must be a Palette of this component");
   return found;
 }
 

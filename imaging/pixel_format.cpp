@@ -34,11 +34,11 @@ std::int32_t stride(const GUID& pixel_format, std::int32_t width) {
 }
 
 HRESULT PixelFormatFactory::GetBitsPerPixel(GUID pixelFormat, std::int32_t* result) {
-  return runtime::invoke_static(result, [&] { return bits_per_pixel(pixelFormat); });
+  return runtime::invoke_static(this, result, [&] { return bits_per_pixel(pixelFormat); });
 }
 
 HRESULT PixelFormatFactory::GetStride(GUID pixelFormat, std::int32_t width, std::int32_t* result) {
-  return runtime::invoke_static(result, [&] { return stride(pixelFormat, width); });
+  return runtime::invoke_static(this, result, [&] { return stride(pixelFormat, width); });
 }
 
 }  // namespace tessalind::imaging

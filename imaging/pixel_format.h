@@ -22,9 +22,9 @@ std::int32_t stride(const GUID& pixel_format, std::int32_t width);
 class PixelFormatFactory final
     : public runtime::ActivationFactory<PixelFormatFactory, u"PixelFormat", __IPixelFormatStatics> {
  public:
-#define TESSALIND_PIXEL_FORMAT_GETTER(name, bits, ...)                     \
-  HRESULT get_##name(GUID* value) override {                               \
-    return runtime::invoke_static(value, [] { return GUID __VA_ARGS__; }); \
+#define TESSALIND_PIXEL_FORMAT_GETTER(name, bits, ...)                           \
+  HRESULT get_##name(GUID* value) override {                                     \
+    return runtime::invoke_static(this, value, [] { return GUID __VA_ARGS__; }); \
   }
   TESSALIND_PIXEL_FORMATS(TESSALIND_PIXEL_FORMAT_GETTER)
 #undef TESSALIND_PIXEL_FORMAT_GETTER

@@ -18,7 +18,9 @@ HRESULT WicBitmap::Lock(ABI::Windows::Foundation::Rect rect, std::int32_t flags,
   return runtime::invoke(this, result, [&]() -> __IBitmapLockPublicNonVirtuals* {
     const WICRect area = runtime::to_wic(rect);
     ComPtr<IWICBitmapLock> lock = obtain<IWICBitmapLock>(
-        [&](IWICBitmapLock** out) { return native()->Lock(&area, static_cast<DWORD>(flags), out); });
+        [&](IWICBitmapLock** out) { return native()->Lock(&area, static_cast<DWORD>(flags), out); },
+        u"rect must lie inside the bitmap with a width and height of at least 1, and flags be 1 (read), "
+        u"2 (write) or 3 (both)");
     return wrap<BitmapLock>(std::move(lock));
   });
 }

@@ -19,7 +19,7 @@ D2D1_POINT_2F to_d2d(const Point& p) { return runtime::to_d2d(p); }
 // element checks before anything reaches the path (so a bad array adds nothing).
 template <typename Platform, typename Value>
 std::vector<Platform> converted(std::uint32_t length, Value* items, std::int32_t count) {
-  if (count < 0) runtime::RaiseFromHResult(E_INVALIDARG, u"the count is negative");
+  if (count < 0) runtime::RaiseFromHResult(E_INVALIDARG, u"count must not be negative");
   const auto source = runtime::Array<Value>::wrap(length, items);
   const auto n = static_cast<std::uint32_t>(count);
   if (n != 0) source.at(n - 1);

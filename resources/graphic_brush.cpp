@@ -14,14 +14,14 @@ HRESULT GraphicBrush::get_Opacity(float* value) {
 }
 
 HRESULT GraphicBrushFactory::CreateInstance1(Color color, __IGraphicBrushPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __IGraphicBrushPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __IGraphicBrushPublicNonVirtuals* {
     return runtime::make<GraphicBrush>(color, 1.0f).detach();
   });
 }
 
 HRESULT GraphicBrushFactory::CreateInstance2(Color color, float opacity,
                                              __IGraphicBrushPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __IGraphicBrushPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __IGraphicBrushPublicNonVirtuals* {
     return runtime::make<GraphicBrush>(color, opacity).detach();
   });
 }

@@ -49,7 +49,7 @@ ComPtr<Matrix> Matrix::product(const Matrix& first, const Matrix& second) {
 
 HRESULT MatrixFactory::CreateInstance1(float m11, float m12, float m21, float m22, float dx, float dy,
                                        __IMatrixPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __IMatrixPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __IMatrixPublicNonVirtuals* {
     return runtime::make<Matrix>(m11, m12, m21, m22, dx, dy).detach();
   });
 }

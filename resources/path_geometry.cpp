@@ -37,9 +37,10 @@ HRESULT PathGeometry::CombineWithGeometry(__IPathGeometryPublicNonVirtuals* inpu
   return runtime::invoke(this, [&] {
     const auto input = runtime::implementation_of<PathGeometry>(inputGeometry);
     const auto sink = runtime::implementation_of<GeometrySink>(geometrySink);
-    if (!input) runtime::RaiseFromHResult(E_POINTER, u"the input geometry is not a PathGeometry");
-    if (!sink) runtime::RaiseFromHResult(E_POINTER, u"the geometry sink is missing");
-    if (input->disposed()) runtime::RaiseFromHResult(RO_E_CLOSED, u"the input geometry is closed");
+    if (!input)
+      runtime::RaiseFromHResult(E_POINTER, u"inputGeometry must be a PathGeometry of this component");
+    if (!sink) runtime::RaiseFromHResult(E_POINTER, u"geometrySink must not be null");
+    if (input->disposed()) runtime::RaiseFromHResult(RO_E_CLOSED, u"inputGeometry is a closed PathGeometry");
     // A tolerance of 0 asks the renderer for its default flattening.
     runtime::check(path()->CombineWithGeometry(input->path(), static_cast<D2D1_COMBINE_MODE>(combineMode),
                                                nullptr, 0.0f, sink->platform_sink()));

@@ -25,7 +25,7 @@ class ActivationFactory : public detail::FactoryBaseOf<Derived, ShortName, Facto
   static constexpr auto instance_class_id = class_id<ShortName>;
 
   HRESULT ActivateInstance(IInspectable** instance) override {
-    return invoke_static(instance, []() -> IInspectable* {
+    return invoke_static(this, instance, []() -> IInspectable* {
       if constexpr (requires { Derived::activate(); }) {
         return Derived::activate();
       } else {

@@ -20,7 +20,8 @@ struct ActivationRow {
 template <typename F>
 HRESULT create_factory(REFIID riid, void** factory) {
   ComPtr<F> created;
-  const HRESULT made = invoke_static([&] { created = make<F>(); });
+  const HRESULT made = invoke_static({static_cast<const F*>(nullptr), "DllGetActivationFactory"},
+                                     [&] { created = make<F>(); });
   if (FAILED(made)) return made;
   return created->QueryInterface(riid, factory);
 }

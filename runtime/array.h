@@ -14,6 +14,10 @@
 
 namespace tessalind::runtime {
 
+// The failures of an element read, out of line: which element was read, and what the array holds.
+[[noreturn]] void raise_null_array(std::uint32_t index);
+[[noreturn]] void raise_past_end(std::uint32_t index, std::uint32_t length);
+
 template <typename T>
 class Array {
   static_assert(std::is_trivially_copyable_v<T>, "boundary arrays hold plain values or interface pointers");
@@ -76,8 +80,8 @@ class Array {
 
   // Element i, after the two checks every walk makes: the elements exist, and i is in range.
   const T& at(std::uint32_t i) const {
-    if (!items_) throw Platform::NullReferenceException(u"the array has no elements");
-    if (i >= length_) throw Platform::OutOfBoundsException(u"the index is past the end of the array");
+    if (!items_) raise_null_array(i);
+    if (i >= length_) raise_past_end(i, length_);
     return items_[i];
   }
   T& at(std::uint32_t i) { return const_cast<T&>(std::as_const(*this).at(i)); }

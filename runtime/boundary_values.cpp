@@ -28,7 +28,8 @@ WICRect to_wic(Rect r) {
 }
 
 Size make_size(float width, float height) {
-  if (width < 0.0f || height < 0.0f) throw Platform::InvalidArgumentException(u"a size cannot be negative");
+  if (width < 0.0f || height < 0.0f)
+    throw Platform::InvalidArgumentException(u"a Size's width and height must not be negative");
   return {width, height};
 }
 

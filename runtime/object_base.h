@@ -23,7 +23,7 @@ namespace tessalind::runtime {
 template <typename Derived>
 struct Closable : ABI::Windows::Foundation::IClosable {
   HRESULT Close() override {
-    return invoke_static([this] {
+    return invoke_static(static_cast<const Derived*>(this), [this] {
       auto* self = static_cast<Derived*>(this);
       if (self->mark_disposed()) self->destroy();
     });

@@ -15,4 +15,11 @@ inline void check(HRESULT hr, std::u16string_view message = {}) {
   if (FAILED(hr)) RaiseFromHResult(hr, message);
 }
 
+// As check, for a service that refuses bad arguments with a bare E_INVALIDARG: that one
+// failure is raised with rule, which says what the caller's arguments must be.
+inline void check_arguments(HRESULT hr, std::u16string_view rule) {
+  if (hr == E_INVALIDARG) RaiseFromHResult(hr, rule);
+  check(hr);
+}
+
 }  // namespace tessalind::runtime

@@ -20,7 +20,7 @@ HRESULT FontCollection::GetFontFamilyCount(std::uint32_t* result) {
 }
 
 HRESULT FontCollection::FindFamilyName(HSTRING familyName, std::uint32_t* index, boolean* exists) {
-  if (!index || !exists) return E_POINTER;
+  if (!index || !exists) return runtime::missing_result(this);
   *index = 0;
   *exists = 0;
   return runtime::invoke(this, [&] {
@@ -46,9 +46,9 @@ HRESULT FontCollection::GetFontFamily(std::uint32_t index, __IFontFamilyPublicNo
 HRESULT FontCollection::GetFontFromFontFace(__IFontFacePublicNonVirtuals* fontFace,
                                             __IFontPublicNonVirtuals** result) {
   return runtime::invoke(this, result, [&] {
-    if (!fontFace) throw Platform::NullReferenceException(u"there is no font face to look up");
+    if (!fontFace) throw Platform::NullReferenceException(u"fontFace must not be null");
     const auto face = runtime::implementation_of<FontFace>(fontFace);
-    if (!face) throw Platform::InvalidArgumentException(u"the font face is not one of this component's");
+    if (!face) throw Platform::InvalidArgumentException(u"fontFace must be a FontFace of this component");
     ComPtr<IDWriteFont> font;
     const HRESULT hr = native_->GetFontFromFontFace(face->native(), font.put());
     return wrap_font(hr, std::move(font));

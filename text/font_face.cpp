@@ -16,7 +16,7 @@ DWRITE_MATRIX transform_of(__IMatrixPublicNonVirtuals* transform) {
   if (!transform) return identity;
   const auto matrix = runtime::implementation_of<resources::Matrix>(transform);
   if (!matrix)
-    throw Platform::InvalidArgumentException(u"the transform is not one of this component's matrices");
+    throw Platform::InvalidArgumentException(u"transform must be null or a Matrix of this component");
   return matrix->dwrite_layout();
 }
 

@@ -26,15 +26,20 @@ HRESULT Graphics::CreateFontFace(std::int32_t fontFaceType, HSTRING filePath, st
     std::uint32_t length = 0;
     const char16_t* chars = WindowsGetStringRawBuffer(filePath, &length);
     const std::u16string path(chars ? chars : u"", chars ? length : 0);
+    if (path.empty()) runtime::RaiseFromHResult(E_INVALIDARG, u"filePath must not be empty");
+    const auto refuse = [&](HRESULT hr, std::u16string_view reason) {
+      runtime::RaiseFromHResult(hr, u"filePath \"" + path + u"\": " + std::u16string(reason));
+    };
     ComPtr<IDWriteFontFile> file;
-    runtime::check(factory_->CreateFontFileReference(path.c_str(), nullptr, file.put()),
-                   u"no font file at the path");
+    if (const HRESULT hr = factory_->CreateFontFileReference(path.c_str(), nullptr, file.put()); FAILED(hr))
+      refuse(hr, u"no such file or directory, or it cannot be read");
     IDWriteFontFile* const files[] = {file.get()};
     ComPtr<IDWriteFontFace> face;
-    runtime::check(
-        factory_->CreateFontFace(static_cast<DWRITE_FONT_FACE_TYPE>(fontFaceType), 1, files, faceIndex,
-                                 static_cast<DWRITE_FONT_SIMULATIONS>(fontFaceSimulationFlags), face.put()),
-        u"the file holds no such font face");
+    if (const HRESULT hr = factory_->CreateFontFace(
+            static_cast<DWRITE_FONT_FACE_TYPE>(fontFaceType), 1, files, faceIndex,
+            static_cast<DWRITE_FONT_SIMULATIONS>(fontFaceSimulationFlags), face.put());
+        FAILED(hr))
+      refuse(hr, u"not a font file of fontFaceType, or it holds no face at faceIndex");
     return runtime::make<FontFace>(std::move(face)).detach();
   });
 }

@@ -23,7 +23,7 @@ HSTRING string_up_to_zero(const std::u16string& buffer) {
 }  // namespace
 
 HRESULT LocalizedStrings::FindLocaleName(HSTRING localeName, std::uint32_t* index, boolean* result) {
-  if (!index || !result) return E_POINTER;
+  if (!index || !result) return runtime::missing_result(this);
   *index = 0;
   *result = 0;
   return runtime::invoke(this, [&] {

@@ -44,14 +44,14 @@ HRESULT TextFormat::put_FontWeight(std::int32_t value) {
 
 HRESULT TextFormatFactory::CreateInstance1(HSTRING fontFamilyName, float fontSize, std::int32_t fontStyle,
                                            std::int32_t fontWeight, __ITextFormatPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __ITextFormatPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __ITextFormatPublicNonVirtuals* {
     return runtime::make<TextFormat>(fontFamilyName, fontSize, fontStyle, fontWeight).detach();
   });
 }
 
 HRESULT TextFormatFactory::CreateInstance2(HSTRING fontFamilyName, float fontSize,
                                            __ITextFormatPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __ITextFormatPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __ITextFormatPublicNonVirtuals* {
     return runtime::make<TextFormat>(fontFamilyName, fontSize, TextFormat::normal_style,
                                      TextFormat::normal_weight)
         .detach();

@@ -53,7 +53,7 @@ HRESULT TextLayout::put_MaxHeight(float value) {
 HRESULT TextLayoutFactory::CreateInstance1(HSTRING text, __ITextFormatPublicNonVirtuals* format,
                                            float maxWidth, float maxHeight,
                                            __ITextLayoutPublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __ITextLayoutPublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __ITextLayoutPublicNonVirtuals* {
     return runtime::make<TextLayout>(text, format, maxWidth, maxHeight).detach();
   });
 }

@@ -12,7 +12,7 @@ HRESULT TextLayout1::SetCharacterSpacing(float leadingSpacing, float trailingSpa
 
 HRESULT TextLayout1Factory::CreateInstance1(__ITextLayoutPublicNonVirtuals* textLayout,
                                             __ITextLayout1PublicNonVirtuals** result) {
-  return runtime::invoke_static(result, [&]() -> __ITextLayout1PublicNonVirtuals* {
+  return runtime::invoke_static(this, result, [&]() -> __ITextLayout1PublicNonVirtuals* {
     return runtime::make<TextLayout1>(textLayout).detach();
   });
 }

@@ -9,7 +9,10 @@
 
 #include "platform/com/com_object.h"
 #include "platform/winrt/hstring_view.h"
+#include "tessalind/abi/streams.h"
 #include "tessalind/abi/winrt.h"
+#include "tessalind/platform/platform_exception.h"
+#include "tessalind/platform/wincodec.h"
 
 namespace tessalind::platform {
 namespace {
@@ -20,6 +23,7 @@ constexpr std::size_t max_message_length = 511;
 struct RecordedError {
   HRESULT error;
   std::u16string message;
+  std::uint64_t stamp;  // the thread's recorded_errors once this record counted itself
 };
 
 thread_local std::optional<RecordedError> recorded_error;
@@ -51,6 +55,36 @@ constexpr ErrorName error_names[] = {
     {E_HANDLE, u"E_HANDLE", u"Invalid handle"},
     {E_OUTOFMEMORY, u"E_OUTOFMEMORY", u"Ran out of memory"},
     {E_INVALIDARG, u"E_INVALIDARG", u"One or more arguments are invalid"},
+    {HRESULT_FILE_NOT_FOUND, u"ERROR_FILE_NOT_FOUND", u"The system cannot find the file specified"},
+    {HRESULT_PATH_NOT_FOUND, u"ERROR_PATH_NOT_FOUND", u"The system cannot find the path specified"},
+    {HRESULT_DISK_FULL, u"ERROR_DISK_FULL", u"There is not enough space on the disk"},
+    {STG_E_MEDIUMFULL, u"STG_E_MEDIUMFULL", u"There is not enough space on the medium"},
+    // What the imaging service found in the data, in the words a caller acts on.
+    {WINCODEC_ERR_COMPONENTNOTFOUND, u"WINCODEC_ERR_COMPONENTNOTFOUND",
+     u"Not an image of a known kind: no codec takes this data or this container"},
+    {WINCODEC_ERR_UNKNOWNIMAGEFORMAT, u"WINCODEC_ERR_UNKNOWNIMAGEFORMAT", u"Not an image of a known kind"},
+    {WINCODEC_ERR_BADIMAGE, u"WINCODEC_ERR_BADIMAGE", u"The image data is truncated or corrupt"},
+    {WINCODEC_ERR_BADHEADER, u"WINCODEC_ERR_BADHEADER", u"The image header is truncated or corrupt"},
+    {WINCODEC_ERR_BADSTREAMDATA, u"WINCODEC_ERR_BADSTREAMDATA", u"The image data is corrupt"},
+    {WINCODEC_ERR_STREAMREAD, u"WINCODEC_ERR_STREAMREAD", u"The image is truncated: its stream ends early"},
+    {WINCODEC_ERR_STREAMWRITE, u"WINCODEC_ERR_STREAMWRITE", u"The stream could not be written"},
+    {WINCODEC_ERR_STREAMNOTAVAILABLE, u"WINCODEC_ERR_STREAMNOTAVAILABLE", u"No stream is available"},
+    {WINCODEC_ERR_UNSUPPORTEDOPERATION, u"WINCODEC_ERR_UNSUPPORTEDOPERATION",
+     u"The image uses a feature this codec does not support"},
+    {WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT, u"WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT",
+     u"The pixel format is not supported here"},
+    {WINCODEC_ERR_IMAGESIZEOUTOFRANGE, u"WINCODEC_ERR_IMAGESIZEOUTOFRANGE",
+     u"The image is larger than the limit"},
+    {WINCODEC_ERR_VALUEOVERFLOW, u"WINCODEC_ERR_VALUEOVERFLOW", u"The size overflows what can be stored"},
+    {WINCODEC_ERR_VALUEOUTOFRANGE, u"WINCODEC_ERR_VALUEOUTOFRANGE", u"A value is out of range"},
+    {WINCODEC_ERR_FRAMEMISSING, u"WINCODEC_ERR_FRAMEMISSING", u"No frame has that index"},
+    {WINCODEC_ERR_WRONGSTATE, u"WINCODEC_ERR_WRONGSTATE", u"The call comes at the wrong step"},
+    {WINCODEC_ERR_NOTINITIALIZED, u"WINCODEC_ERR_NOTINITIALIZED", u"The object is not initialized yet"},
+    {WINCODEC_ERR_ALREADYLOCKED, u"WINCODEC_ERR_ALREADYLOCKED", u"The bitmap is already locked"},
+    {WINCODEC_ERR_PALETTEUNAVAILABLE, u"WINCODEC_ERR_PALETTEUNAVAILABLE", u"There is no palette"},
+    {WINCODEC_ERR_CODECNOTHUMBNAIL, u"WINCODEC_ERR_CODECNOTHUMBNAIL", u"The image has no thumbnail"},
+    {WINCODEC_ERR_PROPERTYNOTFOUND, u"WINCODEC_ERR_PROPERTYNOTFOUND", u"The property does not exist"},
+    {WINCODEC_ERR_INSUFFICIENTBUFFER, u"WINCODEC_ERR_INSUFFICIENTBUFFER", u"The buffer is too small"},
 };
 
 std::u16string hex_text(HRESULT error) {
@@ -94,6 +128,11 @@ class RestrictedErrorInfo final : public ComObject<RestrictedErrorInfo, IRestric
 
 }  // namespace
 
+std::optional<std::u16string> recorded_since(HRESULT error, std::uint64_t mark) {
+  if (!recorded_error || recorded_error->error != error || recorded_error->stamp <= mark) return std::nullopt;
+  return recorded_error->message;
+}
+
 std::u16string standard_error_text(HRESULT error) {
   for (const ErrorName& known : error_names)
     if (known.error == error)
@@ -105,12 +144,15 @@ std::u16string standard_error_text(HRESULT error) {
 bool record_error(HRESULT error, std::u16string_view message) {
   if (SUCCEEDED(error)) return false;
   message = message.substr(0, std::min(message.find(u'\0'), max_message_length));
+  const std::uint64_t stamp = ++Platform::Details::recorded_errors;
   recorded_error =
-      RecordedError{error, message.empty() ? standard_error_text(error) : std::u16string(message)};
+      RecordedError{error, message.empty() ? standard_error_text(error) : std::u16string(message), stamp};
   return true;
 }
 
 }  // namespace tessalind::platform
+
+thread_local constinit std::uint64_t Platform::Details::recorded_errors = 0;
 
 extern "C" {
 

@@ -2,6 +2,7 @@
 // with positioned POSIX I/O so that streams sharing a file never disturb each other's
 // position, and the exported CreateRandomAccessStreamOnFile.
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include "platform/com/error_info.h"
 #include "platform/streams/random_access_stream.h"
 
 namespace tessalind::platform {
@@ -152,11 +155,33 @@ HRESULT missing_path_result(const std::string& path) {
   return parent_is_folder ? HRESULT_FILE_NOT_FOUND : HRESULT_PATH_NOT_FOUND;
 }
 
+// Records why path could not be opened, with the path as the caller gave it, and returns hr.
+HRESULT refuse_path(HRESULT hr, const char16_t* path, std::string_view reason) {
+  std::u16string message = u"CreateRandomAccessStreamOnFile: \"";
+  message += path;
+  message += u"\": ";
+  for (const char c : reason) message += static_cast<char16_t>(static_cast<unsigned char>(c));
+  record_error(hr, message);
+  return hr;
+}
+
+// The system's own words for an open that failed ("No such file or directory").
+std::string_view system_reason(int error) {
+  const char* described = ::strerrordesc_np(error);
+  return described ? described : "the system refused it";
+}
+
 HRESULT open_file_stream(const char16_t* path, std::uint32_t access_mode, REFIID riid, void** stream) {
-  if (access_mode != TESSALIND_FILE_ACCESS_READ && access_mode != TESSALIND_FILE_ACCESS_READ_WRITE)
+  if (access_mode != TESSALIND_FILE_ACCESS_READ && access_mode != TESSALIND_FILE_ACCESS_READ_WRITE) {
+    record_error(E_INVALIDARG,
+                 u"CreateRandomAccessStreamOnFile: accessMode must be 0 (read) or 1 (read and write)");
     return E_INVALIDARG;
+  }
   std::string utf8;
-  if (!utf8_path(path, &utf8) || utf8.empty()) return E_INVALIDARG;
+  if (!utf8_path(path, &utf8) || utf8.empty()) {
+    record_error(E_INVALIDARG, u"CreateRandomAccessStreamOnFile: the path is empty or not valid UTF-16");
+    return E_INVALIDARG;
+  }
   const bool writable = access_mode == TESSALIND_FILE_ACCESS_READ_WRITE;
   // Opened without blocking, so that a FIFO or a device waiting for its other side cannot hold the caller;
   // only a regular file is kept, and its descriptor then blocks as usual.
@@ -165,13 +190,23 @@ HRESULT open_file_stream(const char16_t* path, std::uint32_t access_mode, REFIID
   do {
     descriptor = ::open(utf8.c_str(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return errno == ENOENT ? missing_path_result(utf8) : hresult_from_errno(errno);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error != ENOENT) return refuse_path(hresult_from_errno(error), path, system_reason(error));
+    const HRESULT missing = missing_path_result(utf8);
+    return refuse_path(missing, path,
+                       missing == HRESULT_FILE_NOT_FOUND
+                           ? "No such file or directory"
+                           : "No such file or directory (a folder on the path does not exist)");
+  }
   // A directory opens for reading on POSIX, but holds no bytes to stream.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-      ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+  const bool is_file = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (!is_file || ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(descriptor);
-    return E_ACCESSDENIED;
+    return refuse_path(
+        E_ACCESSDENIED, path,
+        !is_file && S_ISDIR(status.st_mode) ? "Is a folder, not a file" : "Not a regular file");
   }
   std::shared_ptr<FileStorage> storage;
   try {
@@ -191,8 +226,11 @@ extern "C" TESSALIND_EXPORT HRESULT CreateRandomAccessStreamOnFile(const char16_
                                                                    void** stream) {
   if (!stream) return E_POINTER;
   *stream = nullptr;
-  if (!path) return E_INVALIDARG;
   try {
+    if (!path) {
+      tessalind::platform::record_error(E_INVALIDARG, u"CreateRandomAccessStreamOnFile: the path is null");
+      return E_INVALIDARG;
+    }
     return tessalind::platform::open_file_stream(path, accessMode, riid, stream);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

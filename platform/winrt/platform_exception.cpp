@@ -2,6 +2,8 @@
 
 #include "tessalind/platform/platform_exception.h"
 
+#include <new>
+
 #include "platform/com/error_info.h"
 
 namespace Platform {
@@ -83,6 +85,29 @@ void ThrowForHResult(HRESULT hr, std::u16string_view message) {
 HRESULT ReCreateFromException(const Platform::Exception& exception) {
   tessalind::platform::record_error(exception.hresult(), exception.message());
   return exception.hresult();
+}
+
+HRESULT ReCreateFromException(const Platform::Exception& exception, std::u16string_view member,
+                              std::uint64_t mark) {
+  using namespace tessalind::platform;
+  const HRESULT hr = exception.hresult();
+  try {
+    std::u16string message(member);
+    message += u": ";
+    if (!exception.message().empty())
+      message += exception.message();
+    else if (const auto recorded = recorded_since(hr, mark))
+      message += *recorded;
+    else
+      message += standard_error_text(hr);
+    record_error(hr, message);
+  } catch (const std::bad_alloc&) {
+    try {
+      record_error(hr, exception.message());  // the message without the member's name
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return hr;
 }
 
 }  // namespace Platform::Details

@@ -85,11 +85,20 @@ struct IUnknown {
   virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
+
+ protected:
+  // An object destroys itself at its last Release, never through an interface pointer;
+  // every interface keeps its destructor protected (and so non-virtual, as the binary
+  // contract's tables have no destructor slot).
+  ~IUnknown() = default;
 };
 
 // Marks an object that may be called from any thread without marshaling. No members.
 struct IAgileObject : IUnknown {
   static constexpr IID iid = {0x94EA2B94, 0xE9CC, 0x49E0, {0xC0, 0xFF, 0xEE, 0x64, 0xCA, 0x8F, 0x5B, 0x90}};
+
+ protected:
+  ~IAgileObject() = default;
 };
 
 struct IStream;
@@ -125,6 +134,9 @@ struct IMarshal : IUnknown {
   virtual HRESULT UnmarshalInterface(IStream* stream, REFIID riid, void** object) = 0;
   virtual HRESULT ReleaseMarshalData(IStream* stream) = 0;
   virtual HRESULT DisconnectObject(std::uint32_t reserved) = 0;
+
+ protected:
+  ~IMarshal() = default;
 };
 
 // The class factory that CoCreateInstanceFromApp uses for in-process classes.
@@ -132,6 +144,9 @@ struct IClassFactory : IUnknown {
   static constexpr IID iid = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
   virtual HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) = 0;
   virtual HRESULT LockServer(BOOL lock) = 0;
+
+ protected:
+  ~IClassFactory() = default;
 };
 
 struct MULTI_QI {
@@ -151,6 +166,9 @@ struct IRestrictedErrorInfo : IUnknown {
   virtual HRESULT GetErrorDetails(BSTR* description, HRESULT* error, BSTR* restrictedDescription,
                                   BSTR* capabilitySid) = 0;
   virtual HRESULT GetReference(BSTR* reference) = 0;
+
+ protected:
+  ~IRestrictedErrorInfo() = default;
 };
 
 extern "C" {

@@ -30,6 +30,9 @@ struct ISequentialStream : IUnknown {
   static constexpr IID iid = {0x0C733A30, 0x2A1C, 0x11CE, {0xAD, 0xE5, 0x00, 0xAA, 0x00, 0x44, 0x77, 0x3D}};
   virtual HRESULT Read(void* buffer, ULONG size, ULONG* read) = 0;
   virtual HRESULT Write(const void* buffer, ULONG size, ULONG* written) = 0;
+
+ protected:
+  ~ISequentialStream() = default;
 };
 
 struct IStream : ISequentialStream {
@@ -45,4 +48,7 @@ struct IStream : ISequentialStream {
   virtual HRESULT UnlockRegion(std::uint64_t offset, std::uint64_t size, std::uint32_t lockType) = 0;
   virtual HRESULT Stat(STATSTG* stat, std::uint32_t flags) = 0;
   virtual HRESULT Clone(IStream** clone) = 0;
+
+ protected:
+  ~IStream() = default;
 };

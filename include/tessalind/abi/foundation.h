@@ -230,6 +230,9 @@ struct IPropertyValue : IInspectable {
   virtual HRESULT GetPointArray(std::uint32_t* length, Point** value) = 0;
   virtual HRESULT GetSizeArray(std::uint32_t* length, Size** value) = 0;
   virtual HRESULT GetRectArray(std::uint32_t* length, Rect** value) = 0;
+
+ protected:
+  ~IPropertyValue() = default;
 };
 
 // The statics of "Windows.Foundation.PropertyValue": each member boxes its argument.
@@ -284,6 +287,9 @@ struct IPropertyValueStatics : IInspectable {
   virtual HRESULT CreatePointArray(std::uint32_t length, Point* value, IInspectable** propertyValue) = 0;
   virtual HRESULT CreateSizeArray(std::uint32_t length, Size* value, IInspectable** propertyValue) = 0;
   virtual HRESULT CreateRectArray(std::uint32_t length, Rect* value, IInspectable** propertyValue) = 0;
+
+ protected:
+  ~IPropertyValueStatics() = default;
 };
 
 inline constexpr GUID reference_generic_iid = {
@@ -296,6 +302,9 @@ template <typename T>
 struct IReference : IInspectable {
   TESSALIND_PARAMETERISED_IID(reference_generic_iid, T);
   virtual HRESULT get_Value(::tessalind::abi_t<T>* value) = 0;
+
+ protected:
+  ~IReference() = default;
 };
 
 // A boxed array of T; the storage handed out is CoTaskMemAlloc storage the caller frees.
@@ -303,6 +312,9 @@ template <typename T>
 struct IReferenceArray : IInspectable {
   TESSALIND_PARAMETERISED_IID(reference_array_generic_iid, T);
   virtual HRESULT get_Value(std::uint32_t* length, ::tessalind::abi_t<T>** value) = 0;
+
+ protected:
+  ~IReferenceArray() = default;
 };
 
 enum class AsyncStatus : std::int32_t { Started = 0, Completed = 1, Canceled = 2, Error = 3 };
@@ -319,6 +331,9 @@ struct IAsyncInfo : IInspectable {
   virtual HRESULT get_ErrorCode(HRESULT* errorCode) = 0;
   virtual HRESULT Cancel() = 0;
   virtual HRESULT Close() = 0;
+
+ protected:
+  ~IAsyncInfo() = default;
 };
 
 template <typename TResult>
@@ -342,6 +357,9 @@ template <typename TResult>
 struct AsyncOperationCompletedHandler : IUnknown {
   TESSALIND_PARAMETERISED_IID(async_operation_completed_handler_generic_iid, TResult);
   virtual HRESULT Invoke(IAsyncOperation<TResult>* asyncInfo, AsyncStatus status) = 0;
+
+ protected:
+  ~AsyncOperationCompletedHandler() = default;
 };
 
 template <typename TResult>
@@ -350,6 +368,9 @@ struct IAsyncOperation : IInspectable {
   virtual HRESULT put_Completed(AsyncOperationCompletedHandler<TResult>* handler) = 0;
   virtual HRESULT get_Completed(AsyncOperationCompletedHandler<TResult>** handler) = 0;
   virtual HRESULT GetResults(::tessalind::abi_t<TResult>* results) = 0;
+
+ protected:
+  ~IAsyncOperation() = default;
 };
 
 template <typename TResult, typename TProgress>
@@ -357,6 +378,9 @@ struct AsyncOperationProgressHandler : IUnknown {
   TESSALIND_PARAMETERISED_IID(async_operation_progress_handler_generic_iid, TResult, TProgress);
   virtual HRESULT Invoke(IAsyncOperationWithProgress<TResult, TProgress>* asyncInfo,
                          ::tessalind::abi_t<TProgress> progressInfo) = 0;
+
+ protected:
+  ~AsyncOperationProgressHandler() = default;
 };
 
 template <typename TResult, typename TProgress>
@@ -364,6 +388,9 @@ struct AsyncOperationWithProgressCompletedHandler : IUnknown {
   TESSALIND_PARAMETERISED_IID(async_operation_with_progress_completed_handler_generic_iid, TResult,
                               TProgress);
   virtual HRESULT Invoke(IAsyncOperationWithProgress<TResult, TProgress>* asyncInfo, AsyncStatus status) = 0;
+
+ protected:
+  ~AsyncOperationWithProgressCompletedHandler() = default;
 };
 
 template <typename TResult, typename TProgress>
@@ -374,6 +401,9 @@ struct IAsyncOperationWithProgress : IInspectable {
   virtual HRESULT put_Completed(AsyncOperationWithProgressCompletedHandler<TResult, TProgress>* handler) = 0;
   virtual HRESULT get_Completed(AsyncOperationWithProgressCompletedHandler<TResult, TProgress>** handler) = 0;
   virtual HRESULT GetResults(::tessalind::abi_t<TResult>* results) = 0;
+
+ protected:
+  ~IAsyncOperationWithProgress() = default;
 };
 
 }  // namespace ABI::Windows::Foundation
@@ -397,12 +427,18 @@ struct IIterator : IInspectable {
   virtual HRESULT get_HasCurrent(boolean* hasCurrent) = 0;
   virtual HRESULT MoveNext(boolean* hasCurrent) = 0;
   virtual HRESULT GetMany(std::uint32_t capacity, ::tessalind::abi_t<T>* items, std::uint32_t* actual) = 0;
+
+ protected:
+  ~IIterator() = default;
 };
 
 template <typename T>
 struct IIterable : IInspectable {
   TESSALIND_PARAMETERISED_IID(iterable_generic_iid, T);
   virtual HRESULT First(IIterator<T>** first) = 0;
+
+ protected:
+  ~IIterable() = default;
 };
 
 template <typename T>
@@ -413,6 +449,9 @@ struct IVectorView : IInspectable {
   virtual HRESULT IndexOf(::tessalind::abi_t<T> value, std::uint32_t* index, boolean* found) = 0;
   virtual HRESULT GetMany(std::uint32_t startIndex, std::uint32_t capacity, ::tessalind::abi_t<T>* items,
                           std::uint32_t* actual) = 0;
+
+ protected:
+  ~IVectorView() = default;
 };
 
 template <typename T>
@@ -431,6 +470,9 @@ struct IVector : IInspectable {
   virtual HRESULT GetMany(std::uint32_t startIndex, std::uint32_t capacity, ::tessalind::abi_t<T>* items,
                           std::uint32_t* actual) = 0;
   virtual HRESULT ReplaceAll(std::uint32_t count, ::tessalind::abi_t<T>* items) = 0;
+
+ protected:
+  ~IVector() = default;
 };
 
 }  // namespace ABI::Windows::Foundation::Collections

@@ -36,8 +36,8 @@ constexpr Digest sha1(const std::array<std::uint8_t, 16>& prefix, std::string_vi
   std::uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
   for (std::uint64_t block = 0; block < padded; block += 64) {
     std::uint32_t w[80] = {};
-    for (int t = 0; t < 16; ++t)
-      for (int b = 0; b < 4; ++b) w[t] = (w[t] << 8) | byte_at(block + 4 * t + b);
+    for (std::uint64_t t = 0; t < 16; ++t)
+      for (std::uint64_t b = 0; b < 4; ++b) w[t] = (w[t] << 8) | byte_at(block + 4 * t + b);
     for (int t = 16; t < 80; ++t) w[t] = rotate_left(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int t = 0; t < 80; ++t) {
@@ -69,7 +69,7 @@ constexpr Digest sha1(const std::array<std::uint8_t, 16>& prefix, std::string_vi
     h[4] += e;
   }
   Digest digest{};
-  for (int i = 0; i < 20; ++i) digest[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
+  for (std::size_t i = 0; i < 20; ++i) digest[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
   return digest;
 }
 
@@ -84,7 +84,7 @@ constexpr GUID name_based_iid(std::string_view name) {
   g.Data2 = static_cast<std::uint16_t>((d[4] << 8) | d[5]);
   g.Data3 = static_cast<std::uint16_t>((((d[6] << 8) | d[7]) & 0x0FFF) | 0x5000);
   g.Data4[0] = static_cast<std::uint8_t>((d[8] & 0x3F) | 0x80);
-  for (int i = 1; i < 8; ++i) g.Data4[i] = d[8 + i];
+  for (std::size_t i = 1; i < 8; ++i) g.Data4[i] = d[8 + i];
   return g;
 }
 

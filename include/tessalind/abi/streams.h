@@ -15,18 +15,27 @@ struct IBuffer : IInspectable {
   virtual HRESULT get_Length(std::uint32_t* value) = 0;
   // E_INVALIDARG when value exceeds the capacity.
   virtual HRESULT put_Length(std::uint32_t value) = 0;
+
+ protected:
+  ~IBuffer() = default;
 };
 
 // The activation factory of "Windows.Storage.Streams.Buffer".
 struct IBufferFactory : IInspectable {
   static constexpr IID iid = {0x71AF914D, 0xC10F, 0x484B, {0xBC, 0x50, 0x14, 0xBC, 0x62, 0x3B, 0x3A, 0x27}};
   virtual HRESULT Create(std::uint32_t capacity, IBuffer** value) = 0;
+
+ protected:
+  ~IBufferFactory() = default;
 };
 
 // A buffer's bytes in place (a COM interface every buffer answers).
 struct IBufferByteAccess : IUnknown {
   static constexpr IID iid = {0x905A0FEF, 0xBC53, 0x11DF, {0x8C, 0x49, 0x00, 0x1E, 0x4F, 0xC6, 0x86, 0xDA}};
   virtual HRESULT Buffer(std::uint8_t** value) = 0;
+
+ protected:
+  ~IBufferByteAccess() = default;
 };
 
 enum class InputStreamOptions : std::uint32_t { None = 0, Partial = 1, ReadAhead = 2 };
@@ -41,6 +50,9 @@ struct IInputStream : IInspectable {
   static constexpr IID iid = {0x905A0FE2, 0xBC53, 0x11DF, {0x8C, 0x49, 0x00, 0x1E, 0x4F, 0xC6, 0x86, 0xDA}};
   virtual HRESULT ReadAsync(IBuffer* buffer, std::uint32_t count, InputStreamOptions options,
                             ReadOperation** operation) = 0;
+
+ protected:
+  ~IInputStream() = default;
 };
 
 struct IOutputStream : IInspectable {
@@ -48,6 +60,9 @@ struct IOutputStream : IInspectable {
   // Writes the buffer's Length bytes.
   virtual HRESULT WriteAsync(IBuffer* buffer, WriteOperation** operation) = 0;
   virtual HRESULT FlushAsync(FlushOperation** operation) = 0;
+
+ protected:
+  ~IOutputStream() = default;
 };
 
 // Its objects also answer IInputStream, IOutputStream and IClosable.
@@ -62,6 +77,9 @@ struct IRandomAccessStream : IInspectable {
   virtual HRESULT CloneStream(IRandomAccessStream** stream) = 0;
   virtual HRESULT get_CanRead(boolean* value) = 0;
   virtual HRESULT get_CanWrite(boolean* value) = 0;
+
+ protected:
+  ~IRandomAccessStream() = default;
 };
 
 }  // namespace ABI::Windows::Storage::Streams

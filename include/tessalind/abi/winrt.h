@@ -23,28 +23,43 @@ struct IInspectable : IUnknown {
   virtual HRESULT GetIids(ULONG* count, IID** iids) = 0;
   virtual HRESULT GetRuntimeClassName(HSTRING* className) = 0;
   virtual HRESULT GetTrustLevel(TrustLevel* trustLevel) = 0;
+
+ protected:
+  ~IInspectable() = default;
 };
 
 struct IActivationFactory : IInspectable {
   static constexpr IID iid = {0x00000035, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
   virtual HRESULT ActivateInstance(IInspectable** instance) = 0;
+
+ protected:
+  ~IActivationFactory() = default;
 };
 
 struct IWeakReference : IUnknown {
   static constexpr IID iid = {0x00000037, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
   // Null (and S_OK) once the object's last strong reference is gone.
   virtual HRESULT Resolve(REFIID riid, IInspectable** object) = 0;
+
+ protected:
+  ~IWeakReference() = default;
 };
 
 struct IWeakReferenceSource : IUnknown {
   static constexpr IID iid = {0x00000038, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
   virtual HRESULT GetWeakReference(IWeakReference** weakReference) = 0;
+
+ protected:
+  ~IWeakReferenceSource() = default;
 };
 
 namespace ABI::Windows::Foundation {
 struct IClosable : IInspectable {
   static constexpr IID iid = {0x30D5A829, 0x7FA4, 0x4026, {0x83, 0xBB, 0xD7, 0x5B, 0xAE, 0x4E, 0xA9, 0x9E}};
   virtual HRESULT Close() = 0;
+
+ protected:
+  ~IClosable() = default;
 };
 }  // namespace ABI::Windows::Foundation
 

@@ -71,7 +71,7 @@ struct __IGraphics2DPublicNonVirtuals : IInspectable {
                                __IGraphicBrushPublicNonVirtuals* brush, std::int32_t measuringMode) = 0;
   virtual HRESULT DrawPathGeometry(__IPathGeometryPublicNonVirtuals* geometry,
                                    __IGraphicBrushPublicNonVirtuals* brush) = 0;
-  // Uses up the path's drawing geometry: later drawing members find none in it.
+  // Leaves the path as it was: it draws again as often as asked.
   virtual HRESULT DrawPathGeometryWithWidth(__IPathGeometryPublicNonVirtuals* geometry,
                                             __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth) = 0;
   virtual HRESULT DrawPathGeometryWithStyle(__IPathGeometryPublicNonVirtuals* geometry,
@@ -79,7 +79,7 @@ struct __IGraphics2DPublicNonVirtuals : IInspectable {
                                             __IStrokeStylePublicNonVirtuals* strokeStyle) = 0;
   virtual HRESULT DrawGeometryGroup(__IGeometryGroupPublicNonVirtuals* group,
                                     __IGraphicBrushPublicNonVirtuals* brush) = 0;
-  // Uses up the group's geometry: later drawing members find none in it.
+  // Leaves the group as it was: it draws again as often as asked.
   virtual HRESULT DrawGeometryGroupWithWidth(__IGeometryGroupPublicNonVirtuals* group,
                                              __IGraphicBrushPublicNonVirtuals* brush, float strokeWidth) = 0;
   virtual HRESULT DrawGeometryGroupWithStyle(__IGeometryGroupPublicNonVirtuals* group,
@@ -105,8 +105,8 @@ struct __IGraphics2DPublicNonVirtuals : IInspectable {
   virtual HRESULT CreatePathGeometry(__IPathGeometryPublicNonVirtuals** result) = 0;
   // source: a BitmapFrameDecode, FormatConverter or WicBitmap.
   virtual HRESULT CreateBitmapFromWicBitmap(IInspectable* source, __IBitmapPublicNonVirtuals** result) = 0;
-  // destinationRect's X, Y, Width and Height are left, top, right and bottom. Uses up the
-  // bitmap: it can be drawn once.
+  // destinationRect's X, Y, Width and Height are left, top, right and bottom. The bitmap
+  // draws again as often as asked.
   virtual HRESULT DrawBitmap(__IBitmapPublicNonVirtuals* bitmap, Windows::Foundation::Rect destinationRect,
                              float opacity, std::int32_t interpolationMode) = 0;
   virtual HRESULT PushAxisAlignedClip(Windows::Foundation::Rect clipRect, std::int32_t antialiasMode) = 0;
@@ -114,12 +114,18 @@ struct __IGraphics2DPublicNonVirtuals : IInspectable {
   virtual HRESULT PopAxisAlignedClip() = 0;
   virtual HRESULT BeginDraw() = 0;
   virtual HRESULT EndDraw() = 0;
+
+ protected:
+  ~__IGraphics2DPublicNonVirtuals() = default;
 };
 
 struct __IGraphics2DFactory : IInspectable {
   static constexpr IID iid = {0x68292D22, 0x016D, 0x5EDD, {0x85, 0x70, 0xA7, 0xF9, 0xA0, 0xAB, 0x55, 0x4A}};
   virtual HRESULT CreateInstance1(std::int32_t width, std::int32_t height,
                                   __IGraphics2DPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IGraphics2DFactory() = default;
 };
 
 }  // namespace ABI::Quorvantel::Tessalind::WinRT

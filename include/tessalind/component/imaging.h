@@ -16,6 +16,9 @@ namespace ABI::Quorvantel::Tessalind::WinRT {
 // Instances carry no state; the pixel formats are the statics of its factory.
 struct __IPixelFormatPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x8BF9EC64, 0xE24D, 0x547C, {0x9C, 0x11, 0x5A, 0x55, 0x88, 0xB4, 0x59, 0xF1}};
+
+ protected:
+  ~__IPixelFormatPublicNonVirtuals() = default;
 };
 
 struct __IPixelFormatStatics : IInspectable {
@@ -106,23 +109,35 @@ struct __IPixelFormatStatics : IInspectable {
   virtual HRESULT GetBitsPerPixel(GUID pixelFormat, std::int32_t* result) = 0;
   // Row bytes rounded up to a multiple of 4, counting a whole byte per pixel below 8 bits.
   virtual HRESULT GetStride(GUID pixelFormat, std::int32_t width, std::int32_t* result) = 0;
+
+ protected:
+  ~__IPixelFormatStatics() = default;
 };
 
 // A WIC stream over a caller's stream, for encoders to write into.
 struct __IImageStreamPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x70DDF526, 0xC3C3, 0x5669, {0x88, 0xD0, 0x04, 0xD6, 0xC6, 0x42, 0x87, 0x7E}};
   virtual HRESULT Commit() = 0;
+
+ protected:
+  ~__IImageStreamPublicNonVirtuals() = default;
 };
 
 struct __IBitmapDecoderPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0xA2AC5627, 0xAFBB, 0x52C8, {0x97, 0xEF, 0xE7, 0x26, 0x33, 0x10, 0xEC, 0x61}};
   virtual HRESULT GetFrameCount(std::uint32_t* result) = 0;
   virtual HRESULT GetFrame(std::uint32_t index, __IBitmapFrameDecodePublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IBitmapDecoderPublicNonVirtuals() = default;
 };
 
 // A decoded frame; a source for other members. No members of its own.
 struct __IBitmapFrameDecodePublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x9148BB93, 0x43CA, 0x5C4A, {0xBE, 0x72, 0xF8, 0x44, 0x49, 0xCF, 0x12, 0x13}};
+
+ protected:
+  ~__IBitmapFrameDecodePublicNonVirtuals() = default;
 };
 
 struct __IFormatConverterPublicNonVirtuals : IInspectable {
@@ -131,6 +146,9 @@ struct __IFormatConverterPublicNonVirtuals : IInspectable {
   virtual HRESULT Initialize(IInspectable* source, GUID dstFormat, std::int32_t dither,
                              __IPalettePublicNonVirtuals* palette, double alphaThresholdPercent,
                              std::int32_t paletteTranslate) = 0;
+
+ protected:
+  ~__IFormatConverterPublicNonVirtuals() = default;
 };
 
 // A bitmap in memory whose pixels can be locked; also a source.
@@ -141,6 +159,9 @@ struct __IWicBitmapPublicNonVirtuals : IInspectable {
   // rect's values are truncated toward zero; flags: 1 read, 2 write.
   virtual HRESULT Lock(Windows::Foundation::Rect rect, std::int32_t flags,
                        __IBitmapLockPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IWicBitmapPublicNonVirtuals() = default;
 };
 
 struct __IBitmapLockPublicNonVirtuals : IInspectable {
@@ -150,6 +171,9 @@ struct __IBitmapLockPublicNonVirtuals : IInspectable {
   // bufferSize is -1 when the locked bytes do not fit in 31 bits. The address is valid
   // while the lock lives.
   virtual HRESULT GetDataPointer(std::int32_t* bufferSize, PixelDataAddress* result) = 0;
+
+ protected:
+  ~__IBitmapLockPublicNonVirtuals() = default;
 };
 
 // A colour table; colours are 0xAARRGGBB.
@@ -157,6 +181,9 @@ struct __IPalettePublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x1C9D955F, 0xD407, 0x5EC7, {0x88, 0x53, 0x14, 0x89, 0xE9, 0x21, 0x41, 0xED}};
   virtual HRESULT InitializeCustom(std::uint32_t colorsLength, std::int32_t* colors) = 0;
   virtual HRESULT GetColors(std::uint32_t* resultLength, std::int32_t** result) = 0;
+
+ protected:
+  ~__IPalettePublicNonVirtuals() = default;
 };
 
 struct __IPngBitmapEncoderPublicNonVirtuals : IInspectable {
@@ -164,6 +191,9 @@ struct __IPngBitmapEncoderPublicNonVirtuals : IInspectable {
   virtual HRESULT Commit() = 0;
   virtual HRESULT Initialize(__IImageStreamPublicNonVirtuals* stream) = 0;
   virtual HRESULT CreateNewFrame(__IBitmapFrameEncodePublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IPngBitmapEncoderPublicNonVirtuals() = default;
 };
 
 // The same members as the PNG encoder; only the container differs.
@@ -172,6 +202,9 @@ struct __IJpegBitmapEncoderPublicNonVirtuals : IInspectable {
   virtual HRESULT Commit() = 0;
   virtual HRESULT Initialize(__IImageStreamPublicNonVirtuals* stream) = 0;
   virtual HRESULT CreateNewFrame(__IBitmapFrameEncodePublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IJpegBitmapEncoderPublicNonVirtuals() = default;
 };
 
 // One frame being encoded, with the container's default options.
@@ -191,6 +224,9 @@ struct __IBitmapFrameEncodePublicNonVirtuals : IInspectable {
   // The palette last set (the same object), or null.
   virtual HRESULT GetPalette(__IPalettePublicNonVirtuals** result) = 0;
   virtual HRESULT SetPalette(__IPalettePublicNonVirtuals* palette) = 0;
+
+ protected:
+  ~__IBitmapFrameEncodePublicNonVirtuals() = default;
 };
 
 // The entry point to imaging.
@@ -213,6 +249,9 @@ struct __IImageFactoryPublicNonVirtuals : IInspectable {
   virtual HRESULT CreateDecoderFromStream(Windows::Storage::Streams::IRandomAccessStream* stream,
                                           std::int32_t options,
                                           __IBitmapDecoderPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IImageFactoryPublicNonVirtuals() = default;
 };
 
 }  // namespace ABI::Quorvantel::Tessalind::WinRT

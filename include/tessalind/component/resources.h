@@ -21,12 +21,18 @@ struct __IMatrixPublicNonVirtuals : IInspectable {
   virtual HRESULT get_M22(float* value) = 0;
   virtual HRESULT get_Dx(float* value) = 0;
   virtual HRESULT get_Dy(float* value) = 0;
+
+ protected:
+  ~__IMatrixPublicNonVirtuals() = default;
 };
 
 struct __IMatrixFactory : IInspectable {
   static constexpr IID iid = {0xAA0A6089, 0xDAE1, 0x5E85, {0xB3, 0xBE, 0x15, 0x8B, 0xF1, 0xD7, 0x04, 0x69}};
   virtual HRESULT CreateInstance1(float m11, float m12, float m21, float m22, float dx, float dy,
                                   __IMatrixPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IMatrixFactory() = default;
 };
 
 // A solid-colour brush. Opacity is stored and returned; drawing uses the colour's alpha.
@@ -34,6 +40,9 @@ struct __IGraphicBrushPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x4FA5BF93, 0x1A82, 0x523E, {0x83, 0xB7, 0x3A, 0x84, 0xAB, 0xAA, 0xCA, 0xDC}};
   virtual HRESULT get_Color(Windows::UI::Color* value) = 0;
   virtual HRESULT get_Opacity(float* value) = 0;
+
+ protected:
+  ~__IGraphicBrushPublicNonVirtuals() = default;
 };
 
 struct __IGraphicBrushFactory : IInspectable {
@@ -42,11 +51,17 @@ struct __IGraphicBrushFactory : IInspectable {
   virtual HRESULT CreateInstance1(Windows::UI::Color color, __IGraphicBrushPublicNonVirtuals** result) = 0;
   virtual HRESULT CreateInstance2(Windows::UI::Color color, float opacity,
                                   __IGraphicBrushPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IGraphicBrushFactory() = default;
 };
 
 // The Geometry class id only: its factory refuses activation and no object has it.
 struct __IGeometryPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x0B0FAC66, 0xAA53, 0x5BCC, {0xAF, 0x9D, 0x2A, 0x44, 0x67, 0xF9, 0xF6, 0x20}};
+
+ protected:
+  ~__IGeometryPublicNonVirtuals() = default;
 };
 
 // A path, written figure by figure through the sink that Open returns.
@@ -60,11 +75,17 @@ struct __IPathGeometryPublicNonVirtuals : IInspectable {
                                       __IGeometrySinkPublicNonVirtuals* geometrySink) = 0;
   virtual HRESULT GetSegmentCount(std::uint32_t* result) = 0;
   virtual HRESULT GetFigureCount(std::uint32_t* result) = 0;
+
+ protected:
+  ~__IPathGeometryPublicNonVirtuals() = default;
 };
 
 // A fixed group of geometries under one fill mode, made by Graphics2D. No members.
 struct __IGeometryGroupPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0xFE1199C9, 0x75F7, 0x5F4D, {0x8A, 0x84, 0xB6, 0x4E, 0x1D, 0x31, 0x8E, 0x9A}};
+
+ protected:
+  ~__IGeometryGroupPublicNonVirtuals() = default;
 };
 
 // Receives the figures of a path. The enumerations are Direct2D's numeric values.
@@ -87,21 +108,33 @@ struct __IGeometrySinkPublicNonVirtuals : IInspectable {
   virtual HRESULT SetSegmentFlags(std::int32_t vertexFlags) = 0;
   // Completes the path; an ordinary member, not IClosable.
   virtual HRESULT Close() = 0;
+
+ protected:
+  ~__IGeometrySinkPublicNonVirtuals() = default;
 };
 
 // A Direct2D stroke style made by Graphics2D.CreateStrokeStyle. No members.
 struct __IStrokeStylePublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0xC3C4D4E0, 0x23CB, 0x51BD, {0x94, 0xCE, 0x84, 0x28, 0x2D, 0xCA, 0x40, 0x79}};
+
+ protected:
+  ~__IStrokeStylePublicNonVirtuals() = default;
 };
 
 // A drawing state saved by Graphics2D.SaveDrawingState. No members.
 struct __IDrawingStateBlockPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0xE1DA93B9, 0x4CAA, 0x5E4C, {0xAC, 0x45, 0xCC, 0xF4, 0x8E, 0xCB, 0x57, 0xBE}};
+
+ protected:
+  ~__IDrawingStateBlockPublicNonVirtuals() = default;
 };
 
 // The Layer class id only: its factory refuses activation and no object has it.
 struct __ILayerPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x67BC3701, 0x8AD1, 0x5F40, {0x8A, 0x7B, 0xC7, 0x55, 0x02, 0x64, 0x3F, 0xC9}};
+
+ protected:
+  ~__ILayerPublicNonVirtuals() = default;
 };
 
 // A device bitmap made by Graphics2D.CreateBitmapFromWicBitmap; DrawBitmap uses it up.
@@ -109,6 +142,9 @@ struct __IBitmapPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x990DF0AB, 0x2BBF, 0x531A, {0x8D, 0xDC, 0xC6, 0x25, 0x8A, 0x4E, 0xB3, 0x10}};
   // In device-independent pixels.
   virtual HRESULT GetSize(Windows::Foundation::Size* result) = 0;
+
+ protected:
+  ~__IBitmapPublicNonVirtuals() = default;
 };
 
 // The description of a layer that Graphics2D.PushLayer pushes.
@@ -131,6 +167,9 @@ struct __ILayerParametersPublicNonVirtuals : IInspectable {
   virtual HRESULT put_OpacityBrush(__IGraphicBrushPublicNonVirtuals* value) = 0;
   virtual HRESULT get_LayerOptions(std::int32_t* value) = 0;
   virtual HRESULT put_LayerOptions(std::int32_t value) = 0;
+
+ protected:
+  ~__ILayerParametersPublicNonVirtuals() = default;
 };
 
 }  // namespace ABI::Quorvantel::Tessalind::WinRT

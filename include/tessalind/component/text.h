@@ -23,6 +23,9 @@ struct __ITextFormatPublicNonVirtuals : IInspectable {
   virtual HRESULT put_FontStyle(std::int32_t value) = 0;
   virtual HRESULT get_FontWeight(std::int32_t* value) = 0;
   virtual HRESULT put_FontWeight(std::int32_t value) = 0;
+
+ protected:
+  ~__ITextFormatPublicNonVirtuals() = default;
 };
 
 struct __ITextFormatFactory : IInspectable {
@@ -33,6 +36,9 @@ struct __ITextFormatFactory : IInspectable {
   // Style 0 (normal), weight 400 (normal).
   virtual HRESULT CreateInstance2(HSTRING fontFamilyName, float fontSize,
                                   __ITextFormatPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__ITextFormatFactory() = default;
 };
 
 // A text and its format, measured in a 400 x 300 layout box; MaxWidth and MaxHeight are
@@ -48,12 +54,18 @@ struct __ITextLayoutPublicNonVirtuals : IInspectable {
   virtual HRESULT put_MaxWidth(float value) = 0;
   virtual HRESULT get_MaxHeight(float* value) = 0;
   virtual HRESULT put_MaxHeight(float value) = 0;
+
+ protected:
+  ~__ITextLayoutPublicNonVirtuals() = default;
 };
 
 struct __ITextLayoutFactory : IInspectable {
   static constexpr IID iid = {0x51C0D686, 0x5DD8, 0x5939, {0x99, 0x7E, 0xEE, 0xEE, 0x09, 0x02, 0x6C, 0x21}};
   virtual HRESULT CreateInstance1(HSTRING text, __ITextFormatPublicNonVirtuals* format, float maxWidth,
                                   float maxHeight, __ITextLayoutPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__ITextLayoutFactory() = default;
 };
 
 // A TextLayout with character spacing over a range of its text, applied when drawn.
@@ -62,12 +74,18 @@ struct __ITextLayout1PublicNonVirtuals : IInspectable {
   // The range is in UTF-16 code units.
   virtual HRESULT SetCharacterSpacing(float leadingSpacing, float trailingSpacing, float minimumAdvanceWidth,
                                       std::uint32_t startPosition, std::uint32_t length) = 0;
+
+ protected:
+  ~__ITextLayout1PublicNonVirtuals() = default;
 };
 
 struct __ITextLayout1Factory : IInspectable {
   static constexpr IID iid = {0xBE75E278, 0xB49C, 0x5802, {0xA0, 0xCB, 0xDD, 0xBF, 0x31, 0x84, 0x8E, 0x0E}};
   virtual HRESULT CreateInstance1(__ITextLayoutPublicNonVirtuals* textLayout,
                                   __ITextLayout1PublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__ITextLayout1Factory() = default;
 };
 
 // A set of font families, such as the installed fonts (Graphics.GetSystemFontCollection).
@@ -79,6 +97,9 @@ struct __IFontCollectionPublicNonVirtuals : IInspectable {
   virtual HRESULT GetFontFamily(std::uint32_t index, __IFontFamilyPublicNonVirtuals** result) = 0;
   virtual HRESULT GetFontFromFontFace(__IFontFacePublicNonVirtuals* fontFace,
                                       __IFontPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IFontCollectionPublicNonVirtuals() = default;
 };
 
 // The fonts of one family.
@@ -91,11 +112,17 @@ struct __IFontFamilyPublicNonVirtuals : IInspectable {
                                        __IFontPublicNonVirtuals** result) = 0;
   virtual HRESULT GetMatchingFonts(std::int32_t weight, std::int32_t stretch, std::int32_t style,
                                    __IFontListPublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IFontFamilyPublicNonVirtuals() = default;
 };
 
 // An opaque handle to the fonts a family matched. No members.
 struct __IFontListPublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0x135DE765, 0x88A6, 0x5A6E, {0x9D, 0xBE, 0xDF, 0xF1, 0xB1, 0x0E, 0x83, 0x3A}};
+
+ protected:
+  ~__IFontListPublicNonVirtuals() = default;
 };
 
 // One font of a family.
@@ -107,6 +134,9 @@ struct __IFontPublicNonVirtuals : IInspectable {
   virtual HRESULT GetStretch(std::int32_t* result) = 0;
   virtual HRESULT GetWeight(std::int32_t* result) = 0;
   virtual HRESULT GetStyle(std::int32_t* result) = 0;
+
+ protected:
+  ~__IFontPublicNonVirtuals() = default;
 };
 
 // A name in several locales.
@@ -118,6 +148,9 @@ struct __ILocalizedStringsPublicNonVirtuals : IInspectable {
   virtual HRESULT GetLocaleName(std::uint32_t index, std::uint32_t length, HSTRING* result) = 0;
   virtual HRESULT GetString(std::uint32_t index, HSTRING* result) = 0;
   virtual HRESULT GetCount(std::uint32_t* result) = 0;
+
+ protected:
+  ~__ILocalizedStringsPublicNonVirtuals() = default;
 };
 
 // One font face. Glyph indices are the bits of DirectWrite's 16-bit indices; metrics are
@@ -142,11 +175,17 @@ struct __IFontFacePublicNonVirtuals : IInspectable {
                                                GlyphMetrics** result) = 0;
   virtual HRESULT GetGdiCompatibleMetrics(float emSize, float pixelsPerDip,
                                           __IMatrixPublicNonVirtuals* transform, FontMetrics* result) = 0;
+
+ protected:
+  ~__IFontFacePublicNonVirtuals() = default;
 };
 
 // The FontFile class id: its factory refuses activation and no member returns one.
 struct __IFontFilePublicNonVirtuals : IInspectable {
   static constexpr IID iid = {0xCF1EB78A, 0x49DC, 0x592A, {0xA0, 0x33, 0x0B, 0x56, 0x69, 0x81, 0xD7, 0x26}};
+
+ protected:
+  ~__IFontFilePublicNonVirtuals() = default;
 };
 
 // A run of positioned glyphs of one face at one size, for Graphics2D.DrawGlyphRun. The
@@ -167,6 +206,9 @@ struct __IGlyphRunPublicNonVirtuals : IInspectable {
   virtual HRESULT put_IsSideways(boolean value) = 0;
   virtual HRESULT get_BidiLevel(std::uint32_t* value) = 0;
   virtual HRESULT put_BidiLevel(std::uint32_t value) = 0;
+
+ protected:
+  ~__IGlyphRunPublicNonVirtuals() = default;
 };
 
 // The entry point to fonts: the installed fonts and font faces from font files.
@@ -177,6 +219,9 @@ struct __IGraphicsPublicNonVirtuals : IInspectable {
   virtual HRESULT CreateFontFace(std::int32_t fontFaceType, HSTRING filePath, std::uint32_t faceIndex,
                                  std::int32_t fontFaceSimulationFlags,
                                  __IFontFacePublicNonVirtuals** result) = 0;
+
+ protected:
+  ~__IGraphicsPublicNonVirtuals() = default;
 };
 
 }  // namespace ABI::Quorvantel::Tessalind::WinRT

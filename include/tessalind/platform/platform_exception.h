@@ -3,6 +3,7 @@
 // library) and the platform throw and catch one and the same type.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -143,5 +144,19 @@ namespace Platform::Details {
 // Records the exception as the calling thread's error information (its message, or the
 // standard text of its HRESULT when it has none) and returns its HRESULT.
 TESSALIND_EXPORT HRESULT ReCreateFromException(const Platform::Exception& exception);
+
+// Counts the errors recorded on this thread. A call reads it as it begins: a record
+// stamped later was made during that call. Per thread and constant-initialized, so the
+// read is one load, which the compiler drops where nothing in the call can fail.
+TESSALIND_EXPORT extern thread_local constinit std::uint64_t recorded_errors;
+
+inline std::uint64_t ErrorMark() { return recorded_errors; }
+
+// Records "<member>: <cause>" for the exception and returns its HRESULT. The cause is the
+// exception's message; without one, the message a service recorded on this thread for
+// the same HRESULT after mark (the failure at hand, not an older one); else the standard
+// text of the HRESULT.
+TESSALIND_EXPORT HRESULT ReCreateFromException(const Platform::Exception& exception,
+                                               std::u16string_view member, std::uint64_t mark);
 
 }  // namespace Platform::Details

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "Quorvantel.Tessalind.WinRT.h"
 #include "runtime/activation_factory.h"
@@ -20,7 +21,23 @@ using tessalind::runtime::RuntimeClass;
 // Reused as the probe's default interface: one getter, one member without a result.
 using ProbeInterface = ABI::Quorvantel::Tessalind::WinRT::__IGraphicBrushPublicNonVirtuals;
 
-enum class Throw { nothing, platform, out_of_memory, foreign };
+enum class Throw {
+  nothing,
+  platform,           // with a message of its own
+  bare,               // E_INVALIDARG without a message
+  service_then_bare,  // a service records this very failure, then the member raises it bare
+  other_service,      // a service records another HRESULT, then the member raises E_INVALIDARG bare
+  out_of_memory,
+  foreign
+};
+
+void record_service_error(HRESULT error, const char16_t* message) {
+  HSTRING text = nullptr;
+  WindowsCreateString(message, static_cast<std::uint32_t>(std::char_traits<char16_t>::length(message)),
+                      &text);
+  RoOriginateError(error, text);
+  WindowsDeleteString(text);
+}
 
 class Probe final : public RuntimeClass<Probe, u"Probe", ProbeInterface, Closable<Probe>> {
  public:
@@ -46,6 +63,14 @@ class Probe final : public RuntimeClass<Probe, u"Probe", ProbeInterface, Closabl
         return;
       case Throw::platform:
         throw Platform::InvalidArgumentException(u"the probe refuses");
+      case Throw::bare:
+        throw Platform::InvalidArgumentException();
+      case Throw::service_then_bare:
+        record_service_error(E_INVALIDARG, u"the service's own reason");
+        throw Platform::InvalidArgumentException();
+      case Throw::other_service:
+        record_service_error(E_FAIL, u"another failure's reason");
+        throw Platform::InvalidArgumentException();
       case Throw::out_of_memory:
         throw std::bad_alloc();
       case Throw::foreign:
@@ -144,16 +169,59 @@ TEST_F(ObjectBaseTest, ExceptionsBecomeTheirHResultsWithTheOutValueCleared) {
   }
 }
 
-TEST_F(ObjectBaseTest, PlatformExceptionMessageReachesTheCallersErrorInformation) {
+// The message names the class and member, then the cause: the exception's message, the
+// message a service recorded for this failure during the call, or the HRESULT's text;
+// never what an earlier failure left recorded.
+TEST_F(ObjectBaseTest, AFailureRecordsTheMemberAndItsOwnCause) {
+  struct Case {
+    Throw what;
+    HRESULT expected;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {Throw::platform, E_INVALIDARG, u"Probe.get_Color: the probe refuses"},
+      {Throw::bare, E_INVALIDARG,
+       u"Probe.get_Color: E_INVALIDARG (0x80070057): One or more arguments are invalid"},
+      {Throw::service_then_bare, E_INVALIDARG, u"Probe.get_Color: the service's own reason"},
+      {Throw::other_service, E_INVALIDARG,
+       u"Probe.get_Color: E_INVALIDARG (0x80070057): One or more arguments are invalid"},
+      {Throw::out_of_memory, E_OUTOFMEMORY,
+       u"Probe.get_Color: E_OUTOFMEMORY (0x8007000E): Ran out of memory"},
+  };
   int destroyed = 0;
   ComPtr<Probe> probe = make<Probe>(&destroyed);
-  probe->next = Throw::platform;
-  ABI::Windows::UI::Color color{};
-  ASSERT_EQ(probe->get_Color(&color), E_INVALIDARG);
+  for (const Case& c : cases) {
+    record_service_error(c.expected, u"an earlier failure's message");  // stale: before the call
+    probe->next = c.what;
+    ABI::Windows::UI::Color color{};
+    ASSERT_EQ(probe->get_Color(&color), c.expected);
+    const tessalind::testing::RecordedError recorded = tessalind::testing::take_recorded_error();
+    EXPECT_EQ(recorded.error, c.expected);
+    EXPECT_EQ(recorded.message, c.message);
+  }
+}
 
+TEST_F(ObjectBaseTest, ACallOnAClosedObjectRecordsThatItIsClosed) {
+  int destroyed = 0;
+  ComPtr<Probe> probe = make<Probe>(&destroyed);
+  ASSERT_EQ(probe->Close(), S_OK);
+  record_service_error(RO_E_CLOSED, u"an earlier failure's message");
+  float opacity = 7;
+  ASSERT_EQ(probe->get_Opacity(&opacity), RO_E_CLOSED);
+  EXPECT_EQ(opacity, 7) << "the out value stays untouched";
   const tessalind::testing::RecordedError recorded = tessalind::testing::take_recorded_error();
-  EXPECT_EQ(recorded.error, E_INVALIDARG);
-  EXPECT_EQ(recorded.message, u"the probe refuses");
+  EXPECT_EQ(recorded.error, RO_E_CLOSED);
+  EXPECT_EQ(recorded.message, u"Probe.get_Opacity: the object is closed");
+  EXPECT_EQ(probe->get_Opacity(nullptr), RO_E_CLOSED) << "closed is checked before the out pointer";
+}
+
+TEST_F(ObjectBaseTest, ANullResultPointerIsRecordedAsThisFailure) {
+  int destroyed = 0;
+  ComPtr<Probe> probe = make<Probe>(&destroyed);
+  record_service_error(E_POINTER, u"an earlier failure's message");
+  ASSERT_EQ(probe->get_Opacity(nullptr), E_POINTER);
+  EXPECT_EQ(tessalind::testing::take_recorded_error().message,
+            u"Probe.get_Opacity: the result pointer is null");
 }
 
 TEST_F(ObjectBaseTest, ForeignExceptionEndsTheProcess) {
