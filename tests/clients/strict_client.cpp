@@ -1,4 +1,4 @@
-// Every installed header of the binary interface, compiled with strict warnings as errors
+// Every installed header of the binary interface and the projection, compiled with strict warnings as errors
 // through pkg-config's flags, and a few calls so that its libraries link and run.
 #include <Quorvantel.Tessalind.WinRT.h>
 #include <tessalind/abi/com.h>
@@ -14,6 +14,7 @@
 #include <tessalind/component/runtime_classes.h>
 #include <tessalind/component/text.h>
 #include <tessalind/component/values.h>
+#include <tessalind/projection.h>
 
 namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
 
@@ -28,5 +29,10 @@ int main() {
     float m22 = 0;
     if (matrix->get_M22(&m22) != S_OK || m22 != 3.0f) return 1;
   }
+  {
+    tessalind::Matrix matrix(2, 0, 0, 3, 10, 20);
+    if (matrix.M22() != 3.0f) return 1;
+  }
+  tessalind::clear_factory_cache();
   return DllCanUnloadNow() == S_OK ? 0 : 1;
 }
