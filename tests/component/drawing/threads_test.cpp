@@ -53,11 +53,13 @@ TEST_F(ThreadsTest, TextDrawnOnManyThreadsIsTheTextOneThreadDraws) {
     const auto alone = [&] { return draw_text(make_graphics(400, 240).get(), c); };
     const Picture first = c.alone_first ? alone() : Picture(0, 0, {});
     std::vector<Picture> pictures(thread_count, Picture(0, 0, {}));
+    // Made here: this program's own device seam (the device-loss tests') is for one thread.
+    std::vector<ComPtr<__IGraphics2DPublicNonVirtuals>> graphics;
+    for (int t = 0; t < thread_count; ++t) graphics.push_back(make_graphics(400, 240));
     std::vector<std::thread> threads;
     for (int t = 0; t < thread_count; ++t)
       threads.emplace_back([&, t] {
-        const auto graphics = make_graphics(400, 240);
-        for (int pass = 0; pass < passes; ++pass) pictures[t] = draw_text(graphics.get(), c);
+        for (int pass = 0; pass < passes; ++pass) pictures[t] = draw_text(graphics[t].get(), c);
       });
     for (std::thread& thread : threads) thread.join();
     const Picture reference = c.alone_first ? first : alone();
