@@ -321,6 +321,11 @@ ThreadScaling run_thread_scaling(int rounds) {
   const char* const names[] = {"shapes", "text"};
   int passes[2][2];                       // [scene][side]
   std::vector<std::uint8_t> alone[2][2];  // one thread's picture
+  // Every renderer draws once before any timing: its first pass faults in its pixels.
+  for (int s = 0; s < 2; ++s) {
+    run_threads(ours, most, 1, kinds[s]);
+    run_threads(theirs, most, 1, kinds[s]);
+  }
   for (int s = 0; s < 2; ++s) {
     passes[s][0] = passes_for(*ours[0], kinds[s]);
     passes[s][1] = passes_for(*theirs[0], kinds[s]);
