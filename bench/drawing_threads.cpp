@@ -16,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "Quorvantel.Tessalind.WinRT.h"
-#include "tessalind/abi/com_ptr.h"
+#include "bench/bench_support.h"
 #include "tessalind/platform/xaml_surface.h"
 
 namespace {
@@ -31,13 +30,6 @@ constexpr int width = 640, height = 480;
 constexpr int polygon_count = 2000;
 constexpr float font_pixels = 14.0f;
 constexpr double seconds_per_run = 0.2;  // one thread's share of work, at one thread
-
-void check(HRESULT hr, const char* what) {
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "%s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
-    std::exit(1);
-  }
-}
 
 struct Rgba {
   float r, g, b, a;
@@ -85,14 +77,6 @@ Scene make_scene() {
       "that steals a fish from the last crate every single day without fail.";
   for (const char c : s.text) s.text16.push_back(static_cast<char16_t>(c));
   return s;
-}
-
-template <typename I>
-ComPtr<I> factory(std::u16string_view class_id) {
-  ComPtr<IActivationFactory> activation;
-  const HString name(class_id);
-  check(DllGetActivationFactory(name.get(), activation.put()), "DllGetActivationFactory");
-  return activation.as<I>();
 }
 
 // One thread's Graphics2D, with what it draws with made once; the paths of the shapes are
@@ -280,11 +264,6 @@ int passes_for(Renderer& renderer, SceneKind kind) {
          seconds_per_run / 4)
     draw(renderer, kind), ++passes;
   return std::max(3, passes * 4);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 double mean_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

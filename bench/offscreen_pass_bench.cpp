@@ -17,32 +17,21 @@
 #include <string>
 #include <vector>
 
-#include "Quorvantel.Tessalind.WinRT.h"
-#include "tessalind/abi/com_ptr.h"
+#include "bench/bench_support.h"
 #include "tessalind/abi/streams.h"
 
 namespace {
 
 namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
 using tessalind::ComPtr;
-using tessalind::HString;
 
 constexpr int side = 4096;
 constexpr int rounds = 15;
 
-void check(HRESULT hr, const char* what) {
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "%s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
-    std::exit(1);
-  }
-}
-
 ComPtr<WinRT::__IGraphics2DPublicNonVirtuals> make_graphics() {
-  ComPtr<IActivationFactory> activation;
-  check(DllGetActivationFactory(HString(WinRT::RuntimeClass_Graphics2D).get(), activation.put()),
-        "DllGetActivationFactory");
   ComPtr<WinRT::__IGraphics2DPublicNonVirtuals> graphics;
-  check(activation.as<WinRT::__IGraphics2DFactory>()->CreateInstance1(side, side, graphics.put()),
+  check(factory<WinRT::__IGraphics2DFactory>(WinRT::RuntimeClass_Graphics2D)
+            ->CreateInstance1(side, side, graphics.put()),
         "CreateInstance1");
   return graphics;
 }
@@ -69,11 +58,6 @@ std::vector<char> saved_png(WinRT::__IGraphics2DPublicNonVirtuals* graphics) {
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
   return bytes;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -126,10 +110,9 @@ int main() {
   bool same = false;
   {
     const auto drawn = make_graphics();
-    ComPtr<IActivationFactory> brushes;
-    check(DllGetActivationFactory(HString(WinRT::RuntimeClass_GraphicBrush).get(), brushes.put()), "brush");
     ComPtr<WinRT::__IGraphicBrushPublicNonVirtuals> brush;
-    check(brushes.as<WinRT::__IGraphicBrushFactory>()->CreateInstance1({255, 200, 30, 30}, brush.put()),
+    check(factory<WinRT::__IGraphicBrushFactory>(WinRT::RuntimeClass_GraphicBrush)
+              ->CreateInstance1({255, 200, 30, 30}, brush.put()),
           "brush");
     check(drawn->CreateOffscreenTarget(), "CreateOffscreenTarget");
     check(drawn->BeginDraw(), "BeginDraw");
