@@ -149,6 +149,9 @@ GlyphMaskCache::Found GlyphMaskCache::find(const GlyphKey& key) {
 
 const GlyphBitmap* GlyphMaskCache::keep(const GlyphKey& key, std::shared_ptr<const GlyphBitmap> mask) {
   const std::size_t hash = GlyphKeyHash()(key);
+  const std::size_t bytes = sizeof(Entry) + sizeof(GlyphBitmap) + coverage_bytes(mask.get());
+  // Kept, it would push every other mask out and still be over the bound.
+  if (bytes > byte_budget_) return front().hold(key, hash, std::move(mask));
   const std::size_t first = hash >> (64 - shard_bits);
   Shard& shard = shards_[first];
   {
@@ -159,7 +162,7 @@ const GlyphBitmap* GlyphMaskCache::keep(const GlyphKey& key, std::shared_ptr<con
       auto entry = std::make_unique<Entry>();
       entry->key = key;
       entry->mask = mask;
-      entry->bytes = sizeof(Entry) + sizeof(GlyphBitmap) + coverage_bytes(mask.get());
+      entry->bytes = bytes;
       bytes_.fetch_add(entry->bytes, std::memory_order_relaxed);
       shard.ring.push_back(entry.get());
       shard.index.emplace(key, std::move(entry));

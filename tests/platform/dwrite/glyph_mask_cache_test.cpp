@@ -67,6 +67,10 @@ TEST(GlyphMaskCache, FindsWhatItKeptAndTheFirstOfTwoKeepsWins) {
   const GlyphBitmap* large = cache.keep(key_of(3), mask_for(3, 400));
   EXPECT_TRUE(is_mask_for(large, 3));
   EXPECT_TRUE(is_mask_for(cache.find(key_of(3)).mask, 3));
+  // One above the whole budget is handed out but pushes nothing out.
+  const std::size_t before = cache.bytes_held();
+  EXPECT_TRUE(is_mask_for(cache.keep(key_of(4), mask_for(4, 1100)), 4));
+  EXPECT_EQ(cache.bytes_held(), before);
 }
 
 TEST(GlyphMaskCache, NeverHoldsMoreThanItsBudget) {
