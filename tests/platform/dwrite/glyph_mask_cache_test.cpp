@@ -121,12 +121,14 @@ TEST(GlyphCoverage, GlyphsWhollyOutsideTheClipAreNeitherLookedUpNorRendered) {
   ASSERT_FALSE(path.empty());
   std::shared_ptr<FaceData> face;
   ASSERT_EQ(FaceData::load_file(path, 0, &face), S_OK);
-  const std::uint16_t glyph = face->glyph_index(U'H');
-  ASSERT_NE(glyph, 0);
+  // The capitals over and over, a quarter pixel apart from one to the next: more masks than
+  // the cache holds, were they made.
   constexpr UINT32 count = 20000;
   constexpr float em = 1000.0f;
-  const std::vector<UINT16> glyphs(count, glyph);
-  const std::vector<FLOAT> advances(count, 700.0f);
+  std::vector<UINT16> glyphs;
+  for (UINT32 i = 0; i < count; ++i) glyphs.push_back(face->glyph_index(U'A' + i % 26));
+  ASSERT_NE(glyphs.front(), 0);
+  const std::vector<FLOAT> advances(count, 700.25f);
   const DWRITE_GLYPH_RUN run{nullptr, em, count, glyphs.data(), advances.data(), nullptr, 0, 0};
   class Count final : public platform::d2d::GlyphMaskVisitor {
    public:
