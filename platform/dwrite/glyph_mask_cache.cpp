@@ -29,16 +29,23 @@ std::size_t GlyphKeyHash::operator()(const GlyphKey& k) const {
   return h ^ (h >> 31);
 }
 
+// One kept mask, shared by its shard and by the fronts that hold it (an entry the shard let go
+// lives on while a front holds it).
 struct GlyphMaskCache::Entry {
   GlyphKey key;
   std::shared_ptr<const GlyphBitmap> mask;
   std::size_t bytes;
   std::atomic<bool> used{false};  // CLOCK's bit: set by a hit, cleared as the hand passes
+
+  // Read on every hit, written only after the hand cleared it: the line stays shared.
+  void mark_used() {
+    if (!used.load(std::memory_order_relaxed)) used.store(true, std::memory_order_relaxed);
+  }
 };
 
 struct alignas(64) GlyphMaskCache::Shard {
   std::shared_mutex lock;
-  std::unordered_map<GlyphKey, std::unique_ptr<Entry>, GlyphKeyHash> index;
+  std::unordered_map<GlyphKey, std::shared_ptr<Entry>, GlyphKeyHash> index;
   std::vector<Entry*> ring;  // the clock face, in no particular order
   std::size_t hand = 0;
 
@@ -55,7 +62,8 @@ struct alignas(64) GlyphMaskCache::Shard {
       ring[hand] = ring.back();
       ring.pop_back();
       bytes.fetch_sub(entry->bytes, std::memory_order_relaxed);
-      index.erase(entry->key);
+      const GlyphKey key = entry->key;  // the entry may go with its index slot
+      index.erase(key);
       return true;
     }
     return false;
@@ -67,8 +75,7 @@ struct GlyphMaskCache::Front {
   static constexpr std::size_t sets = 1024;
   struct Slot {
     GlyphKey key{};
-    std::shared_ptr<const GlyphBitmap> mask;
-    bool used = false;
+    std::shared_ptr<Entry> entry;
   };
 
   void clear() {
@@ -79,35 +86,35 @@ struct GlyphMaskCache::Front {
     const std::size_t set = hash & (sets - 1);
     for (std::size_t way = 0; way < 2; ++way) {
       Slot& slot = slots[set * 2 + way];
-      if (slot.used && slot.key == key) {
+      if (slot.entry && slot.key == key) {
         last_way[set] = static_cast<std::uint8_t>(way);
         return &slot;
       }
     }
     return nullptr;
   }
-  const GlyphBitmap* hold(const GlyphKey& key, std::size_t hash, std::shared_ptr<const GlyphBitmap> mask) {
-    const std::size_t size = coverage_bytes(mask.get());
+  const GlyphBitmap* hold(std::size_t hash, std::shared_ptr<Entry> entry) {
+    const std::size_t size = coverage_bytes(entry->mask.get());
     if (size > largest_front_mask) {
-      last_large = std::move(mask);
-      return last_large.get();
+      last_large = std::move(entry);
+      return last_large->mask.get();
     }
     const std::size_t set = hash & (sets - 1);
-    const std::size_t way = !slots[set * 2].used ? 0 : !slots[set * 2 + 1].used ? 1 : last_way[set] ^ 1u;
+    const std::size_t way = !slots[set * 2].entry ? 0 : !slots[set * 2 + 1].entry ? 1 : last_way[set] ^ 1u;
     Slot& slot = slots[set * 2 + way];
-    bytes -= coverage_bytes(slot.mask.get());
+    if (slot.entry) bytes -= coverage_bytes(slot.entry->mask.get());
     if (bytes + size > front_budget) clear();
-    slot = Slot{key, std::move(mask), true};
+    slot = Slot{entry->key, std::move(entry)};
     bytes += size;
     last_way[set] = static_cast<std::uint8_t>(way);
-    return slot.mask.get();
+    return slot.entry->mask.get();
   }
 
   std::uint64_t owner = 0;
   std::size_t bytes = 0;
   std::array<Slot, sets * 2> slots;
   std::array<std::uint8_t, sets> last_way{};
-  std::shared_ptr<const GlyphBitmap> last_large;  // a large mask handed out, alive until the next
+  std::shared_ptr<Entry> last_large;  // a large mask handed out, alive until the next
 };
 
 GlyphMaskCache::GlyphMaskCache(std::size_t byte_budget)
@@ -133,43 +140,44 @@ GlyphMaskCache::Front& GlyphMaskCache::front() {
 GlyphMaskCache::Found GlyphMaskCache::find(const GlyphKey& key) {
   const std::size_t hash = GlyphKeyHash()(key);
   Front& near = front();
-  if (const Front::Slot* slot = near.find(key, hash)) return {true, slot->mask.get()};
+  if (const Front::Slot* slot = near.find(key, hash)) {
+    slot->entry->mark_used();
+    return {true, slot->entry->mask.get()};
+  }
   Shard& shard = shards_[hash >> (64 - shard_bits)];
-  std::shared_ptr<const GlyphBitmap> mask;
+  std::shared_ptr<Entry> entry;
   {
     std::shared_lock guard(shard.lock);
     const auto found = shard.index.find(key);
     if (found == shard.index.end()) return {false, nullptr};
-    Entry& entry = *found->second;
-    if (!entry.used.load(std::memory_order_relaxed)) entry.used.store(true, std::memory_order_relaxed);
-    mask = entry.mask;
+    entry = found->second;
   }
-  return {true, near.hold(key, hash, std::move(mask))};
+  entry->mark_used();
+  return {true, near.hold(hash, std::move(entry))};
 }
 
 const GlyphBitmap* GlyphMaskCache::keep(const GlyphKey& key, std::shared_ptr<const GlyphBitmap> mask) {
   const std::size_t hash = GlyphKeyHash()(key);
-  const std::size_t bytes = sizeof(Entry) + sizeof(GlyphBitmap) + coverage_bytes(mask.get());
+  auto entry = std::make_shared<Entry>();
+  entry->key = key;
+  entry->bytes = sizeof(Entry) + sizeof(GlyphBitmap) + coverage_bytes(mask.get());
+  entry->mask = std::move(mask);
   // Kept, it would push every other mask out and still be over the bound.
-  if (bytes > byte_budget_) return front().hold(key, hash, std::move(mask));
+  if (entry->bytes > byte_budget_) return front().hold(hash, std::move(entry));
   const std::size_t first = hash >> (64 - shard_bits);
   Shard& shard = shards_[first];
   {
     std::unique_lock guard(shard.lock);
     if (const auto raced = shard.index.find(key); raced != shard.index.end()) {
-      mask = raced->second->mask;
+      entry = raced->second;
     } else {
-      auto entry = std::make_unique<Entry>();
-      entry->key = key;
-      entry->mask = mask;
-      entry->bytes = bytes;
       bytes_.fetch_add(entry->bytes, std::memory_order_relaxed);
       shard.ring.push_back(entry.get());
-      shard.index.emplace(key, std::move(entry));
+      shard.index.emplace(key, entry);
     }
   }
   if (bytes_held() > byte_budget_) evict_over_budget(first);
-  return front().hold(key, hash, std::move(mask));
+  return front().hold(hash, std::move(entry));
 }
 
 // The shard that grew gives first; only when it is empty do the others, in turn. One lock at a time.

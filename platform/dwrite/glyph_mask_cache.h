@@ -1,9 +1,10 @@
 // The glyph masks rendered so far, for every thread. Behind: shards chosen by the key's hash,
-// each under its own reader-writer lock, evicting by CLOCK (a used bit per mask, set only
-// when not already set), with one byte bound for all of them. In front: a small cache of
-// each thread's own, so that a glyph the thread drew lately is found without a lock and
-// without writing anything another thread reads; it holds at most front_budget bytes of
-// masks beyond the bound behind.
+// each under its own reader-writer lock, evicting by CLOCK, with one byte bound for all of
+// them. In front: a small cache of each thread's own, so that a glyph the thread drew lately
+// is found without a lock; such a hit reads the mask's used bit and writes it only when the
+// clock hand has cleared it since, so the lines every thread reads stay shared. A front holds
+// at most front_budget bytes of masks beyond the bound behind (masks evicted behind it live
+// on while it holds them).
 #pragma once
 
 #include <array>

@@ -92,6 +92,24 @@ TEST(GlyphMaskCache, NeverHoldsMoreThanItsBudget) {
   }
 }
 
+// A mask one thread keeps drawing from its own front still counts as used behind, so the
+// shared part keeps it for the other threads while it evicts masks nobody draws.
+TEST(GlyphMaskCache, AMaskAThreadKeepsDrawingStaysForTheOthers) {
+  GlyphMaskCache cache(64 << 10);
+  cache.keep(key_of(0), mask_for(0, 16));
+  for (std::uint32_t n = 1; n < 3000; ++n) {
+    ASSERT_TRUE(is_mask_for(cache.find(key_of(0)).mask, 0));
+    cache.keep(key_of(n), mask_for(n, 16));
+  }
+  GlyphMaskCache::Found elsewhere{}, forgotten{};
+  std::thread([&] {
+    elsewhere = cache.find(key_of(0));
+    forgotten = cache.find(key_of(1));
+  }).join();
+  EXPECT_TRUE(elsewhere.found && is_mask_for(elsewhere.mask, 0));
+  EXPECT_FALSE(forgotten.found) << "one drawn once, long ago, is gone";
+}
+
 // Every thread walks more keys than the budget holds, finding or keeping each: each answer
 // is the mask of the key asked for, and the bound holds when they are done.
 TEST(GlyphMaskCache, ThreadsRacingToFillItEachGetTheirKeysMask) {
