@@ -319,7 +319,8 @@ void Graphics2D::begin_pass() {
   device_context_->BeginDraw();
   device_context_->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
   device_context_->SetTransform(&origin);
-  device_context_->Clear(&transparent);
+  if (!offscreen_ || !offscreen_target_blank_) device_context_->Clear(&transparent);
+  offscreen_target_blank_ = false;
   device_context_->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
   in_pass_ = true;
   pushed_.clear();
@@ -629,12 +630,17 @@ HRESULT Graphics2D::CreateOffscreenTarget() {
                                              96.0f,
                                              D2D1_BITMAP_OPTIONS_TARGET,
                                              nullptr};
+    // The old target goes first, so that the renderer can hand its pixels to the new one
+    // (cleared) when nobody else holds them.
+    device_context_->SetTarget(nullptr);
+    offscreen_target_.reset();
     ComPtr<ID2D1Bitmap1> target;
     check(device_context_->CreateBitmap(D2D1_SIZE_U{width, height}, nullptr, width * 4, &properties,
                                         target.put()));
     device_context_->SetTarget(target.get());
     imaging_factory_ = imaging_factory;
     offscreen_target_ = target;
+    offscreen_target_blank_ = true;
     offscreen_ = true;
   });
 }

@@ -164,6 +164,8 @@ class Graphics2D final
   ComPtr<__IMatrixPublicNonVirtuals> transform_;
   ComPtr<IWICImagingFactory2> imaging_factory_;
   bool offscreen_ = false;
+  // The off-screen target is as CreateOffscreenTarget made it, transparent: its pass need not clear it.
+  bool offscreen_target_blank_ = false;
   // The open pass and what its members pushed, innermost last.
   bool in_pass_ = false;
   std::vector<Pushed> pushed_;

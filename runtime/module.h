@@ -1,9 +1,10 @@
 // Module state: the count of live runtime objects and factories behind DllCanUnloadNow,
 // and the count of control blocks, which outlive their objects while a client holds a
-// weak reference (its code lives in this module too).
+// weak reference (its code lives in this module too). Both are kept in shards, each
+// thread writing its own, so that threads making and releasing objects at once do not
+// contend; reading a count sums the shards (exact whenever no thread is changing it).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace tessalind::runtime::module {

@@ -44,7 +44,11 @@ Bitmap::Bitmap(ComPtr<ID2D1Factory> factory, ID2D1Device* device, UINT32 width, 
       height_(height),
       properties_(properties) {}
 
-HRESULT Bitmap::make(ComPtr<ID2D1Factory> factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source,
+Bitmap::~Bitmap() {
+  if (spare_ && own_) spare_->give(own_.release(), std::size_t{width_} * height_ * 4);
+}
+
+HRESULT Bitmap::make(ComPtr<ID2D1Factory> factory, Device* device, D2D1_SIZE_U size, const void* source,
                      UINT32 pitch, const Properties& properties, ComPtr<Bitmap>* made) {
   if (size.width == 0 || size.height == 0) return E_INVALIDARG;
   if (size.width > DxgiSurface::max_side || size.height > DxgiSurface::max_side)
@@ -53,7 +57,13 @@ HRESULT Bitmap::make(ComPtr<ID2D1Factory> factory, ID2D1Device* device, D2D1_SIZ
   auto bitmap = ComPtr<Bitmap>::attach(
       make_object<Bitmap>(std::move(factory), device, size.width, size.height, properties));
   if (!bitmap) return E_OUTOFMEMORY;
-  bitmap->own_.reset(static_cast<std::uint8_t*>(std::calloc(std::size_t{size.width} * size.height, 4)));
+  const std::size_t bytes = std::size_t{size.width} * size.height * 4;
+  if (!source && (properties.options & D2D1_BITMAP_OPTIONS_TARGET)) {
+    bitmap->spare_ = device->spare_pixels();
+    bitmap->own_.reset(bitmap->spare_->take_zeroed(bytes));
+  } else {
+    bitmap->own_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+  }
   if (!bitmap->own_) return E_OUTOFMEMORY;
   bitmap->pixels_ = bitmap->own_.get();
   bitmap->stride_ = std::ptrdiff_t{size.width} * 4;

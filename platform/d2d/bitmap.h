@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/d2d/device.h"
 #include "platform/d2d/raster/compose.h"
 #include "platform/d2d/resource.h"
 #include "tessalind/platform/wincodec.h"
@@ -29,8 +30,9 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
                          D2D1_BITMAP_OPTIONS options, float default_dpi_x, float default_dpi_y,
                          Properties* out);
 
-  // Own zeroed pixels, then `source` rows copied in when given.
-  static HRESULT make(ComPtr<ID2D1Factory> factory, ID2D1Device* device, D2D1_SIZE_U size, const void* source,
+  // Own zeroed pixels, then `source` rows copied in when given. A target made without rows
+  // may take the storage an earlier target of the device's, of the same size, left behind.
+  static HRESULT make(ComPtr<ID2D1Factory> factory, Device* device, D2D1_SIZE_U size, const void* source,
                       UINT32 pitch, const Properties& properties, ComPtr<Bitmap>* made);
   // The pixels of a DXGI surface of device_dxgi, the DXGI device under `device`.
   static HRESULT over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, IDXGIDevice* device_dxgi,
@@ -38,6 +40,7 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
 
   Bitmap(ComPtr<ID2D1Factory> factory, ID2D1Device* device, UINT32 width, UINT32 height,
          const Properties& properties);
+  ~Bitmap();
 
   void* query_extra(REFIID riid);
 
@@ -83,6 +86,7 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   std::uint8_t* pixels_ = nullptr;
   std::ptrdiff_t stride_ = 0;
   std::unique_ptr<std::uint8_t, FreePixels> own_;
+  std::shared_ptr<SparePixels> spare_;  // where own_ goes back to, for a target
   ComPtr<IDXGISurface> surface_;
 };
 

@@ -1,7 +1,10 @@
 // The Direct2D device over a DXGI device of this platform: it makes device contexts.
 #pragma once
 
+#include <memory>
+
 #include "platform/d2d/resource.h"
+#include "platform/d2d/spare_pixels.h"
 
 namespace tessalind::platform::d2d {
 
@@ -27,9 +30,12 @@ class Device final : public Resource<Device, ID2D1Device> {
   void ClearResources(UINT32) override {}
 
   IDXGIDevice* dxgi() const { return dxgi_.get(); }
+  // Where its targets' pixels go when they are released, for the next target of that size.
+  const std::shared_ptr<SparePixels>& spare_pixels() const { return spare_pixels_; }
 
  private:
   ComPtr<IDXGIDevice> dxgi_;
+  std::shared_ptr<SparePixels> spare_pixels_ = std::make_shared<SparePixels>();
   UINT64 texture_memory_ = UINT64{1} << 30;
 };
 

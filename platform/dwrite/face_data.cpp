@@ -203,6 +203,7 @@ void FaceData::read_metrics() {
   }
 
   glyph_count_ = static_cast<std::uint16_t>(std::min<FT_Long>(face->num_glyphs, 0xFFFF));
+  if (FT_IS_SCALABLE(face)) design_bounds_ = face->bbox;
   for (int i = 0; i < face->num_charmaps; ++i)
     if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) is_symbol_ = true;
   has_cff_ = has_table(face, TTAG_CFF) || has_table(face, tag('C', 'F', 'F', '2'));
@@ -255,8 +256,7 @@ namespace {
 
 // A glyph wider or taller than this many device pixels is not drawn as a bitmap.
 constexpr double largest_glyph_pixels = 4096.0;
-// The slant of an oblique simulation and the stroke of a bold one, as fractions of the em.
-constexpr double oblique_slant = 0.21;
+// The stroke of a bold simulation, as a fraction of the em.
 constexpr double bold_stroke = 1.0 / 24;
 
 FT_Fixed to_16_16(double value) { return static_cast<FT_Fixed>(std::lround(value * 65536.0)); }
@@ -280,7 +280,7 @@ bool FaceData::render_glyph(std::uint16_t glyph, const GlyphDrawing& d, GlyphBit
     return false;
   FT_Outline* outline = &face->glyph->outline;
   if (d.simulations & DWRITE_FONT_SIMULATIONS_OBLIQUE) {
-    FT_Matrix slant{0x10000, to_16_16(oblique_slant), 0, 0x10000};
+    FT_Matrix slant{0x10000, to_16_16(FaceData::oblique_slant), 0, 0x10000};
     FT_Outline_Transform(outline, &slant);
   }
   if (d.simulations & DWRITE_FONT_SIMULATIONS_BOLD) {

@@ -40,6 +40,9 @@ struct GlyphDrawing {
 
 class FaceData {
  public:
+  // The slant of the oblique simulation, as x moved per y (both in ems).
+  static constexpr double oblique_slant = 0.21;
+
   FaceData(const FaceData&) = delete;
   FaceData& operator=(const FaceData&) = delete;
   ~FaceData();
@@ -61,6 +64,9 @@ class FaceData {
   bool has_cff_outlines() const { return has_cff_; }
   bool has_truetype_outlines() const { return has_glyf_; }
   const DWRITE_FONT_METRICS& metrics() const { return metrics_; }
+  // The box every glyph's outline lies in, in design units with y up (the font's own claim);
+  // empty (left >= right) when the font gives none.
+  const FT_BBox& design_bounds() const { return design_bounds_; }
   std::uint16_t glyph_count() const { return glyph_count_; }
   bool is_symbol() const { return is_symbol_; }
   // The nominal glyph of a code point; 0 when the face has none.
@@ -93,6 +99,7 @@ class FaceData {
   hb_face_t* hb_face_ = nullptr;
   hb_font_t* hb_font_ = nullptr;
   DWRITE_FONT_METRICS metrics_{};
+  FT_BBox design_bounds_{};
   std::uint16_t glyph_count_ = 0;
   bool is_symbol_ = false;
   bool has_cff_ = false;

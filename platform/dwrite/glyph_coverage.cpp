@@ -1,5 +1,6 @@
 #include "platform/dwrite/glyph_coverage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -22,18 +23,38 @@ void split(double position, int* whole, std::uint8_t* quarters) {
   *quarters = static_cast<std::uint8_t>(quarter_steps - whole_pixels * 4.0);
 }
 
+// Where a glyph of the face can leave ink, in device pixels about its origin: the face's
+// bounds widened by a quarter em (for fonts that understate them, and the bold stroke),
+// slanted when oblique, through the transform's linear part, and two pixels more each way for
+// the quarter-pixel shift and the smoothing. Unbounded when the face states no bounds.
+struct InkReach {
+  double left, top, right, bottom;
+  bool bounded;
+};
+
+InkReach ink_reach(const FaceData& face, float em_size, DWRITE_FONT_SIMULATIONS simulations,
+                   const tessalind::d2d::Transform& t) {
+  const FT_BBox& box = face.design_bounds();
+  if (box.xMin >= box.xMax || box.yMin >= box.yMax) return {0, 0, 0, 0, false};
+  const double scale = double{em_size} / face.metrics().designUnitsPerEm, margin = em_size / 4.0;
+  const double slant = (simulations & DWRITE_FONT_SIMULATIONS_OBLIQUE) ? FaceData::oblique_slant : 0.0;
+  InkReach reach{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true};
+  for (const double x : {box.xMin * scale - margin, box.xMax * scale + margin})
+    for (const double up : {box.yMin * scale - margin, box.yMax * scale + margin}) {
+      // World units run y down; the outline's run it up.
+      const double world_x = x + slant * up, world_y = -up;
+      const double device_x = world_x * t.m11 + world_y * t.m21, device_y = world_x * t.m12 + world_y * t.m22;
+      reach.left = std::min(reach.left, device_x - 2);
+      reach.top = std::min(reach.top, device_y - 2);
+      reach.right = std::max(reach.right, device_x + 2);
+      reach.bottom = std::max(reach.bottom, device_y + 2);
+    }
+  return reach;
+}
+
 }  // namespace
 
-std::size_t GlyphCoverage::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<std::uint64_t>()(k.face);
-  for (const std::uint64_t part :
-       {std::uint64_t{k.glyph}, std::uint64_t{k.em}, std::uint64_t{k.m11}, std::uint64_t{k.m12},
-        std::uint64_t{k.m21}, std::uint64_t{k.m22},
-        std::uint64_t{k.quarter_x} | std::uint64_t{k.quarter_y} << 8 | std::uint64_t{k.simulations} << 16 |
-            std::uint64_t{k.antialiased} << 24})
-    h = h * 0x9E3779B97F4A7C15ull ^ std::hash<std::uint64_t>()(part);
-  return h;
-}
+std::size_t GlyphCoverage::bytes_held() const { return cache_.bytes_held(); }
 
 // Kept for the process, like the faces whose masks it holds.
 GlyphCoverage& GlyphCoverage::instance() {
@@ -41,35 +62,13 @@ GlyphCoverage& GlyphCoverage::instance() {
   return *coverage;
 }
 
-std::size_t GlyphCoverage::bytes_held() const {
-  std::lock_guard guard(lock_);
-  return bytes_;
-}
-
-std::shared_ptr<const GlyphBitmap> GlyphCoverage::find_or_render(const FaceData& face, const Key& key,
-                                                                 const GlyphDrawing& drawing) {
-  {
-    std::lock_guard guard(lock_);
-    if (const auto found = index_.find(key); found != index_.end()) {
-      recent_.splice(recent_.begin(), recent_, found->second);
-      return found->second->second;
-    }
-  }
+const GlyphBitmap* GlyphCoverage::find_or_render(const FaceData& face, const GlyphKey& key,
+                                                 const GlyphDrawing& drawing) {
+  if (const GlyphMaskCache::Found found = cache_.find(key); found.found) return found.mask;
+  // Rendered under the face's lock only: other faces' glyphs go on meanwhile.
   auto bitmap = std::make_shared<GlyphBitmap>();
   if (!face.render_glyph(key.glyph, drawing, bitmap.get())) bitmap.reset();
-  std::lock_guard guard(lock_);
-  if (const auto raced = index_.find(key); raced != index_.end()) return raced->second->second;
-  const std::size_t size = sizeof(Entry) + (bitmap ? bitmap->coverage.size() : 0);
-  recent_.emplace_front(key, bitmap);
-  index_.emplace(key, recent_.begin());
-  bytes_ += size;
-  while (bytes_ > byte_budget && recent_.size() > 1) {
-    const Entry& oldest = recent_.back();
-    bytes_ -= sizeof(Entry) + (oldest.second ? oldest.second->coverage.size() : 0);
-    index_.erase(oldest.first);
-    recent_.pop_back();
-  }
-  return bitmap;
+  return cache_.keep(key, std::move(bitmap));
 }
 
 HRESULT GlyphCoverage::visit(const FaceData& face, DWRITE_FONT_SIMULATIONS simulations,
@@ -93,17 +92,18 @@ HRESULT GlyphCoverage::visit(const FaceData& face, DWRITE_FONT_SIMULATIONS simul
   const double units_to_world = double{run.fontEmSize} / face.metrics().designUnitsPerEm;
   const tessalind::d2d::Transform& t = world_to_device;
   GlyphDrawing drawing{run.fontEmSize, t.m11, t.m12, t.m21, t.m22, 0, 0, simulations, antialiased};
-  Key key{face.id(),
-          0,
-          bits_of(run.fontEmSize),
-          bits_of(t.m11),
-          bits_of(t.m12),
-          bits_of(t.m21),
-          bits_of(t.m22),
-          0,
-          0,
-          static_cast<std::uint8_t>(simulations),
-          static_cast<std::uint8_t>(antialiased)};
+  const InkReach reach = ink_reach(face, run.fontEmSize, simulations, t);
+  GlyphKey key{face.id(),
+               0,
+               bits_of(run.fontEmSize),
+               bits_of(t.m11),
+               bits_of(t.m12),
+               bits_of(t.m21),
+               bits_of(t.m22),
+               0,
+               0,
+               static_cast<std::uint8_t>(simulations),
+               static_cast<std::uint8_t>(antialiased)};
   double pen = 0.0;
   for (UINT32 i = 0; i < run.glyphCount; ++i) {
     const double advance =
@@ -119,13 +119,16 @@ HRESULT GlyphCoverage::visit(const FaceData& face, DWRITE_FONT_SIMULATIONS simul
     if (!std::isfinite(device_x) || !std::isfinite(device_y) || std::abs(device_x) > 1e8 ||
         std::abs(device_y) > 1e8)
       continue;
+    if (reach.bounded && (device_x + reach.right < clip.left || device_x + reach.left >= clip.right ||
+                          device_y + reach.bottom < clip.top || device_y + reach.top >= clip.bottom))
+      continue;
     int whole_x = 0, whole_y = 0;
     split(device_x, &whole_x, &key.quarter_x);
     split(device_y, &whole_y, &key.quarter_y);
     key.glyph = run.glyphIndices[i];
     drawing.fraction_x = key.quarter_x / 4.0f;
     drawing.fraction_y = key.quarter_y / 4.0f;
-    const auto bitmap = find_or_render(face, key, drawing);
+    const GlyphBitmap* bitmap = find_or_render(face, key, drawing);
     if (!bitmap || bitmap->width == 0 || bitmap->height == 0) continue;
     const int left = whole_x + bitmap->left, top = whole_y + bitmap->top;
     if (left >= clip.right || top >= clip.bottom || left + bitmap->width <= clip.left ||

@@ -1,17 +1,13 @@
 // Glyph coverage for the 2D renderer: the masks of a glyph run placed in device pixels,
 // each rendered once per face, glyph, size, transform, quarter-pixel position and
-// simulations, and kept in a process-wide cache bounded in bytes (least recently used
-// masks go first).
+// simulations, and kept in a process-wide cache bounded in bytes that many threads read at
+// once. A glyph whose box (the face's bounds, placed) misses the clip is neither looked up
+// nor rendered.
 #pragma once
-
-#include <cstdint>
-#include <list>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/d2d/glyph_run_source.h"
 #include "platform/dwrite/face_data.h"
+#include "platform/dwrite/glyph_mask_cache.h"
 
 namespace tessalind::platform::dwrite {
 
@@ -29,25 +25,10 @@ class GlyphCoverage {
   static constexpr std::size_t byte_budget = std::size_t{16} << 20;
 
  private:
-  struct Key {
-    std::uint64_t face;
-    std::uint16_t glyph;
-    std::uint32_t em, m11, m12, m21, m22;  // float bits
-    std::uint8_t quarter_x, quarter_y, simulations, antialiased;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
-  using Entry = std::pair<Key, std::shared_ptr<const GlyphBitmap>>;
+  // The mask of `key`, alive until this thread's next lookup; null when the glyph leaves none.
+  const GlyphBitmap* find_or_render(const FaceData& face, const GlyphKey& key, const GlyphDrawing& drawing);
 
-  std::shared_ptr<const GlyphBitmap> find_or_render(const FaceData& face, const Key& key,
-                                                    const GlyphDrawing& drawing);
-
-  mutable std::mutex lock_;
-  std::list<Entry> recent_;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-  std::size_t bytes_ = 0;
+  GlyphMaskCache cache_{byte_budget};
 };
 
 }  // namespace tessalind::platform::dwrite

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "client.h"
 
@@ -281,6 +282,42 @@ TEST_F(ComponentTest, WeakResolutionRacingTheFinalReleaseNeverRevivesTheObject) 
     weak.reset();
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
   }
+}
+
+// The module's counts stay exact while sixteen threads make and release objects at once,
+// half of them released by another thread than the one that made them.
+TEST_F(ComponentTest, ObjectCountsStayExactAcrossThreadsThatMakeAndRelease) {
+  constexpr int thread_count = 16, per_thread = 2000;
+  std::vector<std::vector<ComPtr<IInspectable>>> kept(thread_count);
+  const auto on_every_thread = [&](auto work) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < thread_count; ++t) threads.emplace_back(work, t);
+    for (std::thread& thread : threads) thread.join();
+  };
+  on_every_thread([&](int t) {
+    for (int i = 0; i < per_thread; ++i) {
+      ComPtr<IInspectable> object = object_cases[(t + i) % std::size(object_cases)].make();
+      ComPtr<IWeakReference> weak;
+      ASSERT_EQ(object.as<IWeakReferenceSource>()->GetWeakReference(weak.put()), S_OK);
+      if (i % 2) kept[t].push_back(std::move(object));
+    }
+  });
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "half the objects are still held";
+  on_every_thread([&](int t) { kept[(t + 1) % thread_count].clear(); });
+  EXPECT_EQ(DllCanUnloadNow(), S_OK);
+
+  // One object made on a thread that has ended: held, then only its weak reference, then nothing.
+  ComPtr<IInspectable> survivor;
+  ComPtr<IWeakReference> weak;
+  std::thread([&] {
+    survivor = activate<IInspectable>(WinRT::RuntimeClass_GraphicBrush);
+    ASSERT_EQ(survivor.as<IWeakReferenceSource>()->GetWeakReference(weak.put()), S_OK);
+  }).join();
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "one object lives";
+  survivor.reset();
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "its weak reference lives";
+  weak.reset();
+  EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
 // The classes with a destructor, each with one member that has a result.

@@ -234,5 +234,42 @@ TEST_F(OffscreenTest, ABitmapOfADecodedFileHasItsPixelSizeWhateverResolutionTheF
   EXPECT_EQ(size.Height, 21.0f);
 }
 
+// Whatever an earlier pass left, each pass starts transparent: a new target's first pass,
+// a new target saved without a pass, and a target's second pass alike.
+TEST_F(OffscreenTest, EachPassStartsFromATransparentTarget) {
+  const auto brush = make_brush(red);
+  const struct {
+    const char* name;
+    bool save_between, new_target_between;
+    float second_side;  // of the square the second pass fills; 0 for no second pass
+    std::size_t covered;
+  } cases[] = {
+      {"a new target after a full one", false, true, 3, 9},
+      {"a new target saved without a pass", false, true, 0, 0},
+      {"a second pass on the same target", false, false, 5, 25},
+      {"a new target after a saved one", true, true, 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto graphics = make_graphics(48, 40);
+    const auto fill = [&](float side) {
+      ASSERT_EQ(graphics->BeginDraw(), S_OK);
+      graphics->FillRectangle(brush.get(), 0, 0, side, side);
+      ASSERT_EQ(graphics->EndDraw(), S_OK);
+    };
+    ASSERT_EQ(graphics->CreateOffscreenTarget(), S_OK);
+    fill(48);
+    if (c.save_between) {
+      ASSERT_EQ(graphics->SaveAsPng(open(file("first.png"), TESSALIND_FILE_ACCESS_READ_WRITE).get()), S_OK);
+    }
+    if (c.new_target_between) {
+      ASSERT_EQ(graphics->CreateOffscreenTarget(), S_OK);
+    }
+    if (c.second_side > 0) fill(c.second_side);
+    ASSERT_EQ(graphics->SaveAsPng(open(file("second.png"), TESSALIND_FILE_ACCESS_READ_WRITE).get()), S_OK);
+    EXPECT_EQ(read_png(file("second.png")).covered(), c.covered);
+  }
+}
+
 }  // namespace
 }  // namespace tessalind::testing

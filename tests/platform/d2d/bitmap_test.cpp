@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/com/com_object.h"
 #include "tessalind/platform/wincodec.h"
@@ -373,6 +374,47 @@ TEST(TargetBitmap, HandsItsPixelsToTheImagingServiceAs32bppPBGRA) {
   EXPECT_EQ(source->CopyPixels(&past, 8, 8, reinterpret_cast<BYTE*>(row)), E_INVALIDARG);
   EXPECT_EQ(source->CopyPixels(&second_row, 8, 7, reinterpret_cast<BYTE*>(row)),
             WINCODEC_ERR_INSUFFICIENTBUFFER);
+}
+
+// A new target may take the storage of a released one of the same size: it starts zeroed,
+// and a target somebody still holds keeps its pixels whatever the new one is drawn with.
+TEST(TargetBitmap, ANewTargetStartsClearAndNeverSharesAHeldOnesPixels) {
+  RenderContext r(8, 8);
+  const D2D1_BITMAP_PROPERTIES1 target_properties{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                                  96,
+                                                  96,
+                                                  D2D1_BITMAP_OPTIONS_TARGET,
+                                                  nullptr};
+  const auto new_target = [&](const std::uint32_t* pixels = nullptr) {
+    ComPtr<ID2D1Bitmap1> made;
+    EXPECT_EQ(r.context->CreateBitmap({8, 8}, pixels, 32, &target_properties, made.put()), S_OK);
+    return made;
+  };
+  const auto fill = [&](ID2D1Bitmap1* target, float red, float green) {
+    r.context->SetTarget(target);
+    r.context->BeginDraw();
+    const D2D1_RECT_F all{0, 0, 8, 8};
+    r.context->FillRectangle(&all, r.brush(red, green, 0).get());
+    EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK);
+    r.context->SetTarget(nullptr);
+  };
+  const std::vector<std::uint32_t> clear(64, 0), all_red(64, red), all_green(64, green);
+
+  fill(r.target.get(), 1, 0);
+  ComPtr<ID2D1Bitmap1> held = r.target;  // a caller's reference
+  r.target.reset();
+  const auto second = new_target();
+  EXPECT_EQ(RenderContext::read_bitmap(second.get()).values, clear);
+  fill(second.get(), 0, 1);
+  EXPECT_EQ(RenderContext::read_bitmap(held.get()).values, all_red) << "the held target is untouched";
+
+  held.reset();
+  const auto third = new_target();
+  EXPECT_EQ(RenderContext::read_bitmap(third.get()).values, clear) << "a released target's storage, cleared";
+  const auto given = new_target(all_green.data());
+  EXPECT_EQ(RenderContext::read_bitmap(given.get()).values, all_green)
+      << "a target made with pixels has them";
+  EXPECT_EQ(RenderContext::read_bitmap(second.get()).values, all_green);
 }
 
 }  // namespace

@@ -39,17 +39,23 @@ class GlyphCoverageTest : public ::testing::Test {
   void SetUp() override {
     path_ = font_file("DejaVu Sans");
     ASSERT_FALSE(path_.empty());
+    use_simulations(DWRITE_FONT_SIMULATIONS_NONE);
+    const UINT32 h = 'H';
+    ASSERT_EQ(face_->GetGlyphIndices(&h, 1, &glyph_), S_OK);
+  }
+
+  // The face the runs are drawn with, made again with these simulations.
+  void use_simulations(DWRITE_FONT_SIMULATIONS simulations) {
     ComPtr<IDWriteFontFile> file;
     const std::u16string path = utf16(path_);
     ASSERT_EQ(shared_factory()->CreateFontFileReference(path.c_str(), nullptr, file.put()), S_OK);
     IDWriteFontFile* files[] = {file.get()};
-    ASSERT_EQ(shared_factory()->CreateFontFace(DWRITE_FONT_FACE_TYPE_TRUETYPE, 1, files, 0,
-                                               DWRITE_FONT_SIMULATIONS_NONE, face_.put()),
+    face_.reset();
+    ASSERT_EQ(shared_factory()->CreateFontFace(DWRITE_FONT_FACE_TYPE_TRUETYPE, 1, files, 0, simulations,
+                                               face_.put()),
               S_OK);
     source_ = face_.as<IGlyphCoverageSource>();
     ASSERT_TRUE(source_);
-    const UINT32 h = 'H';
-    ASSERT_EQ(face_->GetGlyphIndices(&h, 1, &glyph_), S_OK);
   }
 
   std::vector<CopiedMask> draw(std::vector<UINT16> glyphs, std::vector<FLOAT> advances, float em,
@@ -147,6 +153,52 @@ TEST_F(GlyphCoverageTest, ClipAndBadRunsAreHonoured) {
       draw({past}, {}, 32.0f, {10.0f, 40.0f}, d2d::Transform::identity(), 0, {0, 0, 1000, 1000}, E_INVALIDARG)
           .empty());
   EXPECT_TRUE(draw({glyph_}, {}, 0.0f, {10.0f, 40.0f}).empty()) << "a zero size draws nothing";
+}
+
+// A glyph is skipped before its mask is made only when its box cannot meet the clip: a clip
+// that overlaps the mask by one pixel on any side still gets the whole mask, under any
+// transform, and one that only touches the mask gets nothing.
+TEST_F(GlyphCoverageTest, AGlyphMeetingTheClipByOnePixelIsDrawn) {
+  constexpr int far = 1 << 20;
+  const struct {
+    const char* name;
+    d2d::Transform transform;
+    float em;
+    DWRITE_FONT_SIMULATIONS simulations;
+  } cases[] = {
+      {"upright", d2d::Transform::identity(), 40.0f, DWRITE_FONT_SIMULATIONS_NONE},
+      {"quarter turn", {0, 1, -1, 0, 0, 0}, 40.0f, DWRITE_FONT_SIMULATIONS_NONE},
+      {"thirty degrees, scaled", {1.732f, 1.0f, -1.0f, 1.732f, 0, 0}, 30.0f, DWRITE_FONT_SIMULATIONS_NONE},
+      {"skewed", {1, 0, 0.8f, 1, 0, 0}, 40.0f, DWRITE_FONT_SIMULATIONS_NONE},
+      {"large", d2d::Transform::identity(), 900.0f, DWRITE_FONT_SIMULATIONS_NONE},
+      {"bold oblique", d2d::Transform::identity(), 60.0f,
+       static_cast<DWRITE_FONT_SIMULATIONS>(DWRITE_FONT_SIMULATIONS_BOLD | DWRITE_FONT_SIMULATIONS_OBLIQUE)},
+      {"oblique, upside down", {-1, 0, 0, -1, 0, 0}, 60.0f, DWRITE_FONT_SIMULATIONS_OBLIQUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_simulations(c.simulations);
+    const auto whole = draw({glyph_}, {}, c.em, {300.0f, 700.0f}, c.transform, 0, {-far, -far, far, far});
+    ASSERT_EQ(whole.size(), 1u);
+    const CopiedMask& m = whole[0];
+    const int right = m.left + m.width, bottom = m.top + m.height;
+    const d2d::IntRect meeting[] = {{-far, -far, m.left + 1, far},
+                                    {right - 1, -far, far, far},
+                                    {-far, -far, far, m.top + 1},
+                                    {-far, bottom - 1, far, far}};
+    for (const d2d::IntRect& clip : meeting) {
+      const auto clipped = draw({glyph_}, {}, c.em, {300.0f, 700.0f}, c.transform, 0, clip);
+      ASSERT_EQ(clipped.size(), 1u) << clip.left << "," << clip.top << "," << clip.right << ","
+                                    << clip.bottom;
+      EXPECT_EQ(clipped[0].coverage, m.coverage);
+    }
+    const d2d::IntRect touching[] = {{-far, -far, m.left, far},
+                                     {right, -far, far, far},
+                                     {-far, -far, far, m.top},
+                                     {-far, bottom, far, far}};
+    for (const d2d::IntRect& clip : touching)
+      EXPECT_TRUE(draw({glyph_}, {}, c.em, {300.0f, 700.0f}, c.transform, 0, clip).empty());
+  }
 }
 
 }  // namespace
