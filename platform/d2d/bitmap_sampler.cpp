@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d2d/affine_row_sampling.h"
+
 namespace tessalind::platform::d2d {
 
 bool invert(const engine::Transform& t, engine::Transform* out) {
@@ -58,37 +60,6 @@ void copy_clamped(const std::uint32_t* row, int first, int low, int high, int co
 
 }  // namespace
 
-std::uint32_t BitmapSampler::nearest(float u, float v) const {
-  const int x = clamp_index(std::floor(u), source_.left, source_.right - 1);
-  const int y = clamp_index(std::floor(v), source_.top, source_.bottom - 1);
-  return bitmap_.row(y)[x];
-}
-
-std::uint32_t BitmapSampler::bilinear(float u, float v) const {
-  const float fu = u - 0.5f, fv = v - 0.5f;
-  const float bu = std::floor(fu), bv = std::floor(fv);
-  const int x0 = clamp_index(bu, source_.left, source_.right - 1);
-  const int y0 = clamp_index(bv, source_.top, source_.bottom - 1);
-  const int x1 = clamp_index(bu + 1, source_.left, source_.right - 1);
-  const int y1 = clamp_index(bv + 1, source_.top, source_.bottom - 1);
-  const auto weight = [](float f) {
-    const float w = std::isfinite(f) ? f : 0.0f;
-    return static_cast<std::uint32_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 256.0f));
-  };
-  const std::uint32_t wx = weight(fu - bu), wy = weight(fv - bv);
-  const std::uint32_t p00 = bitmap_.row(y0)[x0], p01 = bitmap_.row(y0)[x1];
-  const std::uint32_t p10 = bitmap_.row(y1)[x0], p11 = bitmap_.row(y1)[x1];
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const auto c = [shift](std::uint32_t p) { return (p >> shift) & 0xFF; };
-    const std::uint32_t top = c(p00) * (256 - wx) + c(p01) * wx;
-    const std::uint32_t bottom = c(p10) * (256 - wx) + c(p11) * wx;
-    const std::uint32_t value = (top * (256 - wy) + bottom * wy + (1u << 15)) >> 16;
-    result |= std::min(value, 255u) << shift;
-  }
-  return result;
-}
-
 void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
   const float cy = float(y) + 0.5f, cx = float(x) + 0.5f;
   const bool axis_aligned = map_.m12 == 0 && map_.m21 == 0;
@@ -105,15 +76,12 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
                       : first > float(source_.right)      ? source_.right
                                                           : static_cast<int>(first);
     copy_clamped(row, start, source_.left, source_.right, count, out);
-  } else if (axis_aligned && !linear_) {
-    const std::uint32_t* row = bitmap_.row(clamp_index(std::floor(v0), source_.top, source_.bottom - 1));
-    for (int i = 0; i < count; ++i)
-      out[i] = row[clamp_index(std::floor(u0 + float(i) * map_.m11), source_.left, source_.right - 1)];
   } else {
-    for (int i = 0; i < count; ++i) {
-      const float u = u0 + float(i) * map_.m11, v = v0 + float(i) * map_.m12;
-      out[i] = linear_ ? bilinear(u, v) : nearest(u, v);
-    }
+    const SampleStep step{u0, v0, map_.m11, map_.m12};
+    if (linear_)
+      sample_bilinear_row(bitmap_, source_, step, count, out);
+    else
+      sample_nearest_row(bitmap_, source_, step, count, out);
   }
   if (ignore_alpha_) {
     for (int i = 0; i < count; ++i) out[i] |= 0xFF000000u;

@@ -21,9 +21,6 @@ class BitmapSampler final : public PixelSource {
   void fetch(int y, int x, int count, std::uint32_t* out) override;
 
  private:
-  std::uint32_t nearest(float u, float v) const;
-  std::uint32_t bilinear(float u, float v) const;
-
   engine::PixelBuffer bitmap_;
   engine::Transform map_;
   engine::IntRect source_;

@@ -396,13 +396,6 @@ struct ColorKernels {
   void (*column)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);  // runs of one or two pixels
 };
 
-// TESSALIND_SIMD=sse2 in the environment keeps to the SSE2 loops on any processor, so that
-// they are tested where AVX2 would be chosen.
-bool avx2_chosen() {
-  const char* simd = std::getenv("TESSALIND_SIMD");
-  return __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
-}
-
 const ColorKernels& color_kernels() {
   static const ColorKernels kernels =
       avx2_chosen() ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
@@ -413,6 +406,13 @@ const ColorKernels& color_kernels() {
 #undef TESSALIND_SPAN_INLINE
 
 }  // namespace
+
+// TESSALIND_SIMD=sse2 in the environment keeps to the SSE2 loops on any processor, so that
+// they are tested where AVX2 would be chosen.
+bool avx2_chosen() {
+  const char* simd = std::getenv("TESSALIND_SIMD");
+  return __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
+}
 
 void fill_span(std::uint32_t* dst, std::size_t count, std::uint32_t value) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(value));
