@@ -9,6 +9,7 @@ namespace tessalind::platform::d2d {
 namespace {
 
 #define TESSALIND_SAMPLE_INLINE inline __attribute__((always_inline))
+#define TESSALIND_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // The source's limits as the lanes hold them. Points are held within [first, last] of each
 // axis before they become indices, which is what clamping each tap's index came to: beyond
@@ -24,10 +25,29 @@ Limits limits_of(const engine::IntRect& source) {
           float(source.bottom - 1), source.right - 1,        source.bottom - 1};
 }
 
-// ---- SSE2: four pixels a step, the taps fetched one by one ----------------------------------
+// ---- SSE2: four pixels a step ---------------------------------------------------------------
 
-// a * 256 + (b - a) * w in 16-bit lanes: a * (256 - w) + b * w, exact because the true value
-// (at most 255 * 256) fits the lane, whatever the wrapped terms.
+// What every sample becomes before it is stored: opaque when the bitmap's alpha is ignored;
+// otherwise its channels cut to its alpha, for a caller's bitmap may hold channels above
+// their alpha, which no premultiplied colour has.
+template <bool opaque>
+TESSALIND_SAMPLE_INLINE __m128i finish4(__m128i p) {
+  if (opaque) return _mm_or_si128(p, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  __m128i alpha = _mm_srli_epi32(p, 24);
+  alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+  return _mm_min_epu8(p, _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+}
+
+// Stores the first n (at most four) of four samples.
+TESSALIND_SAMPLE_INLINE void store4(std::uint32_t* out, int n, __m128i samples) {
+  if (n >= 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(out), samples);
+  alignas(16) std::uint32_t kept[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(kept), samples);
+  std::memcpy(out, kept, std::size_t(n) * 4);
+}
+
+// a * 256 + (b - a) * w in 16-bit lanes: a * (256 - w) + b * w for w in 0..256, exact
+// because the true value (at most 255 * 256) fits the lane, whatever the wrapped terms.
 TESSALIND_SAMPLE_INLINE __m128i lerp16(__m128i a, __m128i b, __m128i w) {
   return _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w));
 }
@@ -42,27 +62,12 @@ TESSALIND_SAMPLE_INLINE __m128i blend_rows16(__m128i top, __m128i bottom, __m128
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
 }
 
-// Weights of four pixels (0..255 in 32-bit lanes) over the four channels of each, as two
+// Weights of four pixels (0..256 in 32-bit lanes) over the four channels of each, as two
 // registers of 16-bit lanes (pixels 0-1 and 2-3).
 TESSALIND_SAMPLE_INLINE void spread_weights(__m128i w, __m128i* low, __m128i* high) {
   const __m128i twice = _mm_or_si128(w, _mm_slli_epi32(w, 16));
   *low = _mm_unpacklo_epi32(twice, twice);
   *high = _mm_unpackhi_epi32(twice, twice);
-}
-
-// Four bilinear samples from their four taps and weights.
-TESSALIND_SAMPLE_INLINE __m128i bilinear4(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i wx,
-                                          __m128i wy) {
-  const __m128i zero = _mm_setzero_si128();
-  __m128i wx_low, wx_high, wy_low, wy_high;
-  spread_weights(wx, &wx_low, &wx_high);
-  spread_weights(wy, &wy_low, &wy_high);
-  const __m128i top_low = lerp16(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p01, zero), wx_low);
-  const __m128i top_high = lerp16(_mm_unpackhi_epi8(p00, zero), _mm_unpackhi_epi8(p01, zero), wx_high);
-  const __m128i bottom_low = lerp16(_mm_unpacklo_epi8(p10, zero), _mm_unpacklo_epi8(p11, zero), wx_low);
-  const __m128i bottom_high = lerp16(_mm_unpackhi_epi8(p10, zero), _mm_unpackhi_epi8(p11, zero), wx_high);
-  return _mm_packus_epi16(blend_rows16(top_low, bottom_low, wy_low),
-                          blend_rows16(top_high, bottom_high, wy_high));
 }
 
 // The points of pixels i..i+3, u then v.
@@ -87,31 +92,49 @@ TESSALIND_SAMPLE_INLINE __m128i next4(__m128i index, int last) {
   return _mm_sub_epi32(index, _mm_cmpgt_epi32(_mm_set1_epi32(last), index));
 }
 
-TESSALIND_SAMPLE_INLINE const std::uint32_t* pixel_row(const engine::PixelBuffer& b, int y) {
-  return reinterpret_cast<const std::uint32_t*>(b.pixels + std::ptrdiff_t(y) * b.stride);
+TESSALIND_SAMPLE_INLINE const std::uint8_t* pixel_at(const engine::PixelBuffer& b, int x, int y) {
+  return b.pixels + std::ptrdiff_t(y) * b.stride + std::ptrdiff_t(x) * 4;
 }
 
+TESSALIND_SAMPLE_INLINE __m128i load_pair(const std::uint8_t* p) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+// The pixel pairs (left, right) at a and at b as the two left pixels and the two right ones,
+// in 16-bit lanes.
+TESSALIND_SAMPLE_INLINE void pairs_of_two(const std::uint8_t* a, const std::uint8_t* b, __m128i* lefts,
+                                          __m128i* rights) {
+  const __m128i sorted =
+      _mm_shuffle_epi32(_mm_unpacklo_epi64(load_pair(a), load_pair(b)), _MM_SHUFFLE(3, 1, 2, 0));
+  *lefts = _mm_unpacklo_epi8(sorted, _mm_setzero_si128());
+  *rights = _mm_unpackhi_epi8(sorted, _mm_setzero_si128());
+}
+
+template <bool opaque>
 void nearest_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source, const SampleStep& step,
                   int count, std::uint32_t* out) {
   const Limits l = limits_of(source);
   alignas(16) std::int32_t xs[4], ys[4];
+  alignas(16) std::uint32_t taps[4];
   for (int i = 0; i < count; i += 4) {
     __m128 u, v;
     points4(step, i, &u, &v);
     _mm_store_si128(reinterpret_cast<__m128i*>(xs), _mm_cvttps_epi32(hold4(u, l.first_u, l.last_u)));
     _mm_store_si128(reinterpret_cast<__m128i*>(ys), _mm_cvttps_epi32(hold4(v, l.first_v, l.last_v)));
-    const int n = std::min(4, count - i);
-    for (int k = 0; k < n; ++k) out[i + k] = pixel_row(bitmap, ys[k])[xs[k]];
+    for (int k = 0; k < 4; ++k) std::memcpy(&taps[k], pixel_at(bitmap, xs[k], ys[k]), 4);
+    store4(out + i, count - i, finish4<opaque>(_mm_load_si128(reinterpret_cast<const __m128i*>(taps))));
   }
 }
 
-void bilinear_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source, const SampleStep& step,
-                   int count, std::uint32_t* out) {
+// Four taps fetched apart: for sources one pixel wide, where a tap has no right neighbour.
+template <bool opaque>
+void bilinear_taps_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
+                        const SampleStep& step, int count, std::uint32_t* out) {
   const Limits l = limits_of(source);
   const __m128 half = _mm_set1_ps(0.5f);
-  const __m128i fraction = _mm_set1_epi32(0xFF);
+  const __m128i fraction = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
   alignas(16) std::int32_t x0[4], x1[4], y0[4], y1[4];
-  alignas(16) std::uint32_t taps[4][4], samples[4];
+  alignas(16) std::uint32_t taps[4][4];
   for (int i = 0; i < count; i += 4) {
     __m128 u, v;
     points4(step, i, &u, &v);
@@ -123,29 +146,95 @@ void bilinear_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& sou
     _mm_store_si128(reinterpret_cast<__m128i*>(y0), top);
     _mm_store_si128(reinterpret_cast<__m128i*>(y1), next4(top, l.last_y));
     for (int k = 0; k < 4; ++k) {
-      const std::uint32_t* upper = pixel_row(bitmap, y0[k]);
-      const std::uint32_t* lower = pixel_row(bitmap, y1[k]);
-      taps[0][k] = upper[x0[k]];
-      taps[1][k] = upper[x1[k]];
-      taps[2][k] = lower[x0[k]];
-      taps[3][k] = lower[x1[k]];
+      std::memcpy(&taps[0][k], pixel_at(bitmap, x0[k], y0[k]), 4);
+      std::memcpy(&taps[1][k], pixel_at(bitmap, x1[k], y0[k]), 4);
+      std::memcpy(&taps[2][k], pixel_at(bitmap, x0[k], y1[k]), 4);
+      std::memcpy(&taps[3][k], pixel_at(bitmap, x1[k], y1[k]), 4);
     }
     const auto tap = [&](int t) { return _mm_load_si128(reinterpret_cast<const __m128i*>(taps[t])); };
-    const __m128i result =
-        bilinear4(tap(0), tap(1), tap(2), tap(3), _mm_and_si128(tu, fraction), _mm_and_si128(tv, fraction));
-    const int n = std::min(4, count - i);
-    if (n == 4) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
-    } else {
-      _mm_store_si128(reinterpret_cast<__m128i*>(samples), result);
-      std::memcpy(out + i, samples, std::size_t(n) * 4);
-    }
+    __m128i wx_low, wx_high, wy_low, wy_high;
+    spread_weights(_mm_and_si128(tu, fraction), &wx_low, &wx_high);
+    spread_weights(_mm_and_si128(tv, fraction), &wy_low, &wy_high);
+    const auto row = [&](__m128i a, __m128i b, bool high) {
+      return high ? lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wx_high)
+                  : lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wx_low);
+    };
+    const __m128i low = blend_rows16(row(tap(0), tap(1), false), row(tap(2), tap(3), false), wy_low);
+    const __m128i high = blend_rows16(row(tap(0), tap(1), true), row(tap(2), tap(3), true), wy_high);
+    store4(out + i, count - i, finish4<opaque>(_mm_packus_epi16(low, high)));
   }
 }
 
-// ---- AVX2: eight pixels a step, the taps gathered --------------------------------------------
+// The left of a point's two columns, held to leave room for the right one (whose weight is
+// then 256), and the weight of the right one.
+TESSALIND_SAMPLE_INLINE void columns4(__m128i tu, int last_x, __m128i* left, __m128i* weight) {
+  // Indices are below 2^15, so the 16-bit minimum of each half is that of the 32-bit lane.
+  *left = _mm_min_epi16(_mm_srli_epi32(tu, 8), _mm_set1_epi32(last_x - 1));
+  *weight = _mm_sub_epi32(tu, _mm_slli_epi32(*left, 8));
+}
 
-#define TESSALIND_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// Sources two pixels wide or more: each point's two neighbours on a row are one 8-byte load.
+template <bool opaque>
+void bilinear_pairs_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
+                         const SampleStep& step, int count, std::uint32_t* out) {
+  const Limits l = limits_of(source);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128i fraction = _mm_set1_epi32(0xFF);
+  alignas(16) std::int32_t xs[4], upper[4], lower[4];
+  for (int i = 0; i < count; i += 4) {
+    __m128 u, v;
+    points4(step, i, &u, &v);
+    const __m128i tu = fixed4(hold4(_mm_sub_ps(u, half), l.first_u, l.last_u));
+    const __m128i tv = fixed4(hold4(_mm_sub_ps(v, half), l.first_v, l.last_v));
+    __m128i left, wx;
+    columns4(tu, l.last_x, &left, &wx);
+    const __m128i top = _mm_srli_epi32(tv, 8);
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), left);
+    _mm_store_si128(reinterpret_cast<__m128i*>(upper), top);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lower), next4(top, l.last_y));
+    __m128i wx_low, wx_high, wy_low, wy_high;
+    spread_weights(wx, &wx_low, &wx_high);
+    spread_weights(_mm_and_si128(tv, fraction), &wy_low, &wy_high);
+    __m128i result[2];
+    for (int k = 0; k < 2; ++k) {
+      const int a = 2 * k, b = 2 * k + 1;
+      __m128i top_left, top_right, bottom_left, bottom_right;
+      pairs_of_two(pixel_at(bitmap, xs[a], upper[a]), pixel_at(bitmap, xs[b], upper[b]), &top_left,
+                   &top_right);
+      pairs_of_two(pixel_at(bitmap, xs[a], lower[a]), pixel_at(bitmap, xs[b], lower[b]), &bottom_left,
+                   &bottom_right);
+      const __m128i w = k ? wx_high : wx_low;
+      result[k] = blend_rows16(lerp16(top_left, top_right, w), lerp16(bottom_left, bottom_right, w),
+                               k ? wy_high : wy_low);
+    }
+    store4(out + i, count - i, finish4<opaque>(_mm_packus_epi16(result[0], result[1])));
+  }
+}
+
+template <bool opaque>
+void bilinear_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source, const SampleStep& step,
+                   int count, std::uint32_t* out) {
+  if (source.right - source.left < 2) return bilinear_taps_sse2<opaque>(bitmap, source, step, count, out);
+  bilinear_pairs_sse2<opaque>(bitmap, source, step, count, out);
+}
+
+// ---- AVX2: eight pixels a step ----------------------------------------------------------------
+
+template <bool opaque>
+TESSALIND_AVX2_INLINE __m256i finish8_avx2(__m256i p) {
+  if (opaque) return _mm256_or_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3,
+                                          7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  return _mm256_min_epu8(p, _mm256_shuffle_epi8(p, alphas));
+}
+
+// Stores the first n (at most eight) of eight samples.
+TESSALIND_AVX2_INLINE void store8_avx2(std::uint32_t* out, int n, __m256i samples) {
+  if (n >= 8) return _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), samples);
+  alignas(32) std::uint32_t kept[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(kept), samples);
+  std::memcpy(out, kept, std::size_t(n) * 4);
+}
 
 TESSALIND_AVX2_INLINE __m256i lerp16_avx2(__m256i a, __m256i b, __m256i w) {
   return _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
@@ -159,26 +248,12 @@ TESSALIND_AVX2_INLINE __m256i blend_rows16_avx2(__m256i top, __m256i bottom, __m
       _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128)), 8);
 }
 
-// The unpacks work within each 128-bit half, on pixels and weights alike, so pixels 0-1 and
-// 4-5 meet their weights in the low registers and 2-3, 6-7 in the high ones, and the pack
-// puts all eight back in order.
-TESSALIND_AVX2_INLINE __m256i bilinear8_avx2(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i wx,
-                                             __m256i wy) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i wx2 = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
-  const __m256i wy2 = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
-  const __m256i wx_low = _mm256_unpacklo_epi32(wx2, wx2), wx_high = _mm256_unpackhi_epi32(wx2, wx2);
-  const __m256i wy_low = _mm256_unpacklo_epi32(wy2, wy2), wy_high = _mm256_unpackhi_epi32(wy2, wy2);
-  const __m256i top_low =
-      lerp16_avx2(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), wx_low);
-  const __m256i top_high =
-      lerp16_avx2(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), wx_high);
-  const __m256i bottom_low =
-      lerp16_avx2(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wx_low);
-  const __m256i bottom_high =
-      lerp16_avx2(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wx_high);
-  return _mm256_packus_epi16(blend_rows16_avx2(top_low, bottom_low, wy_low),
-                             blend_rows16_avx2(top_high, bottom_high, wy_high));
+// The weights of eight pixels (32-bit lanes) over their channels, for pixels 0-3 and 4-7 in
+// the order the pairs take: pixels 0-1 | 2-3 and 4-5 | 6-7 in the registers' halves.
+TESSALIND_AVX2_INLINE void spread_weights_avx2(__m256i w, __m256i* first, __m256i* second) {
+  const __m256i twice = _mm256_permute4x64_epi64(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 0xD8);
+  *first = _mm256_unpacklo_epi32(twice, twice);
+  *second = _mm256_unpackhi_epi32(twice, twice);
 }
 
 TESSALIND_AVX2_INLINE void points8_avx2(const SampleStep& step, int i, __m256* u, __m256* v) {
@@ -195,28 +270,24 @@ TESSALIND_AVX2_INLINE __m256i fixed8_avx2(__m256 c) {
   return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
 }
 
-TESSALIND_AVX2_INLINE __m256i next8_avx2(__m256i index, int last) {
-  return _mm256_sub_epi32(index, _mm256_cmpgt_epi32(_mm256_set1_epi32(last), index));
-}
-
-// Eight results, of which the first n are kept.
-TESSALIND_AVX2_INLINE void store8_avx2(std::uint32_t* out, int n, __m256i result) {
-  if (n >= 8) return _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
-  alignas(32) std::uint32_t samples[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(samples), result);
-  std::memcpy(out, samples, std::size_t(n) * 4);
-}
-
 // Byte offsets of pixels (x, y) from the bitmap's first: they fit 32 bits, the bitmap's
 // bytes being fewer than 2^31.
 TESSALIND_AVX2_INLINE __m256i offsets8_avx2(__m256i x, __m256i y, __m256i stride) {
   return _mm256_add_epi32(_mm256_mullo_epi32(y, stride), _mm256_slli_epi32(x, 2));
 }
 
-TESSALIND_AVX2_INLINE __m256i gather8_avx2(const engine::PixelBuffer& bitmap, __m256i offsets) {
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(bitmap.pixels), offsets, 1);
+// Four pixels' pairs (left, right) from their offsets as the left pixels and the right ones
+// in 16-bit lanes, pixels 0-1 | 2-3 in the registers' halves.
+TESSALIND_AVX2_INLINE void pairs_of_four_avx2(const std::uint8_t* base, const std::int32_t* offsets,
+                                              __m256i* lefts, __m256i* rights) {
+  const __m128i first = _mm_unpacklo_epi64(load_pair(base + offsets[0]), load_pair(base + offsets[1]));
+  const __m128i second = _mm_unpacklo_epi64(load_pair(base + offsets[2]), load_pair(base + offsets[3]));
+  const __m256i sorted = _mm256_shuffle_epi32(_mm256_set_m128i(second, first), _MM_SHUFFLE(3, 1, 2, 0));
+  *lefts = _mm256_unpacklo_epi8(sorted, _mm256_setzero_si256());
+  *rights = _mm256_unpackhi_epi8(sorted, _mm256_setzero_si256());
 }
 
+template <bool opaque>
 __attribute__((target("avx2"))) void nearest_avx2(const engine::PixelBuffer& bitmap,
                                                   const engine::IntRect& source, const SampleStep& step,
                                                   int count, std::uint32_t* out) {
@@ -227,61 +298,100 @@ __attribute__((target("avx2"))) void nearest_avx2(const engine::PixelBuffer& bit
     points8_avx2(step, i, &u, &v);
     const __m256i x = _mm256_cvttps_epi32(hold8_avx2(u, l.first_u, l.last_u));
     const __m256i y = _mm256_cvttps_epi32(hold8_avx2(v, l.first_v, l.last_v));
-    store8_avx2(out + i, count - i, gather8_avx2(bitmap, offsets8_avx2(x, y, stride)));
+    const __m256i taps =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(bitmap.pixels), offsets8_avx2(x, y, stride), 1);
+    store8_avx2(out + i, count - i, finish8_avx2<opaque>(taps));
   }
 }
 
+template <bool opaque>
 __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bitmap,
                                                    const engine::IntRect& source, const SampleStep& step,
                                                    int count, std::uint32_t* out) {
+  if (source.right - source.left < 2) return bilinear_taps_sse2<opaque>(bitmap, source, step, count, out);
   const Limits l = limits_of(source);
   const __m256 half = _mm256_set1_ps(0.5f);
-  const __m256i fraction = _mm256_set1_epi32(0xFF);
-  const __m256i stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
+  const __m256i fraction = _mm256_set1_epi32(0xFF),
+                stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
+  const __m256i last_left = _mm256_set1_epi32(l.last_x - 1), last_y = _mm256_set1_epi32(l.last_y);
+  alignas(32) std::int32_t upper[8], lower[8];
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
     const __m256i tu = fixed8_avx2(hold8_avx2(_mm256_sub_ps(u, half), l.first_u, l.last_u));
     const __m256i tv = fixed8_avx2(hold8_avx2(_mm256_sub_ps(v, half), l.first_v, l.last_v));
-    const __m256i x0 = _mm256_srli_epi32(tu, 8), y0 = _mm256_srli_epi32(tv, 8);
-    const __m256i x1 = next8_avx2(x0, l.last_x), y1 = next8_avx2(y0, l.last_y);
-    const __m256i p00 = gather8_avx2(bitmap, offsets8_avx2(x0, y0, stride));
-    const __m256i p01 = gather8_avx2(bitmap, offsets8_avx2(x1, y0, stride));
-    const __m256i p10 = gather8_avx2(bitmap, offsets8_avx2(x0, y1, stride));
-    const __m256i p11 = gather8_avx2(bitmap, offsets8_avx2(x1, y1, stride));
-    store8_avx2(
-        out + i, count - i,
-        bilinear8_avx2(p00, p01, p10, p11, _mm256_and_si256(tu, fraction), _mm256_and_si256(tv, fraction)));
+    // The left column held to leave room for the right one, whose weight is then 256.
+    const __m256i left = _mm256_min_epi32(_mm256_srli_epi32(tu, 8), last_left);
+    const __m256i top = _mm256_srli_epi32(tv, 8);
+    const __m256i bottom = _mm256_sub_epi32(top, _mm256_cmpgt_epi32(last_y, top));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(upper), offsets8_avx2(left, top, stride));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lower), offsets8_avx2(left, bottom, stride));
+    __m256i wx[2], wy[2];
+    spread_weights_avx2(_mm256_sub_epi32(tu, _mm256_slli_epi32(left, 8)), &wx[0], &wx[1]);
+    spread_weights_avx2(_mm256_and_si256(tv, fraction), &wy[0], &wy[1]);
+    __m256i result[2];
+    for (int k = 0; k < 2; ++k) {
+      __m256i top_left, top_right, bottom_left, bottom_right;
+      pairs_of_four_avx2(bitmap.pixels, upper + 4 * k, &top_left, &top_right);
+      pairs_of_four_avx2(bitmap.pixels, lower + 4 * k, &bottom_left, &bottom_right);
+      result[k] = blend_rows16_avx2(lerp16_avx2(top_left, top_right, wx[k]),
+                                    lerp16_avx2(bottom_left, bottom_right, wx[k]), wy[k]);
+    }
+    // The pack interleaves the halves: pixels 0-1, 4-5 | 2-3, 6-7, put back in order.
+    const __m256i samples = _mm256_permute4x64_epi64(_mm256_packus_epi16(result[0], result[1]), 0xD8);
+    store8_avx2(out + i, count - i, finish8_avx2<opaque>(samples));
   }
 }
 
 #undef TESSALIND_AVX2_INLINE
-#undef TESSALIND_SAMPLE_INLINE
 
 using RowKernel = void (*)(const engine::PixelBuffer&, const engine::IntRect&, const SampleStep&, int,
                            std::uint32_t*);
 
+// By the bitmap's alpha: kept within, or ignored.
 struct SampleKernels {
-  RowKernel nearest, bilinear;
+  RowKernel nearest[2], bilinear[2];
 };
 
 // Chosen once, as the compositing loops are.
 const SampleKernels& sample_kernels() {
-  static const SampleKernels kernels = engine::avx2_chosen() ? SampleKernels{nearest_avx2, bilinear_avx2}
-                                                             : SampleKernels{nearest_sse2, bilinear_sse2};
+  static const SampleKernels kernels = engine::avx2_chosen()
+                                           ? SampleKernels{{nearest_avx2<false>, nearest_avx2<true>},
+                                                           {bilinear_avx2<false>, bilinear_avx2<true>}}
+                                           : SampleKernels{{nearest_sse2<false>, nearest_sse2<true>},
+                                                           {bilinear_sse2<false>, bilinear_sse2<true>}};
   return kernels;
 }
+
+template <bool opaque>
+void finish_pixels(std::uint32_t* pixels, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    auto* four = reinterpret_cast<__m128i*>(pixels + i);
+    _mm_storeu_si128(four, finish4<opaque>(_mm_loadu_si128(four)));
+  }
+  for (; i < count; ++i) pixels[i] = opaque ? pixels[i] | 0xFF000000u : engine::clamp_to_alpha(pixels[i]);
+}
+
+#undef TESSALIND_SAMPLE_INLINE
 
 }  // namespace
 
 void sample_nearest_row(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
-                        const SampleStep& step, int count, std::uint32_t* out) {
-  sample_kernels().nearest(bitmap, source, step, count, out);
+                        const SampleStep& step, bool ignore_alpha, int count, std::uint32_t* out) {
+  sample_kernels().nearest[ignore_alpha](bitmap, source, step, count, out);
 }
 
 void sample_bilinear_row(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
-                         const SampleStep& step, int count, std::uint32_t* out) {
-  sample_kernels().bilinear(bitmap, source, step, count, out);
+                         const SampleStep& step, bool ignore_alpha, int count, std::uint32_t* out) {
+  sample_kernels().bilinear[ignore_alpha](bitmap, source, step, count, out);
+}
+
+void finish_row(std::uint32_t* pixels, int count, bool ignore_alpha) {
+  if (ignore_alpha)
+    finish_pixels<true>(pixels, count);
+  else
+    finish_pixels<false>(pixels, count);
 }
 
 }  // namespace tessalind::platform::d2d

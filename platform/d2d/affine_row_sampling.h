@@ -18,13 +18,19 @@ struct SampleStep {
   float u0, v0, du, dv;
 };
 
+// Every sample is handed on as a premultiplied colour: with ignore_alpha opaque, otherwise
+// with its channels cut to its alpha (a caller's bitmap may hold channels above it).
+
 // The pixel under each point; points outside source take its nearest edge pixel.
 void sample_nearest_row(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
-                        const SampleStep& step, int count, std::uint32_t* out);
+                        const SampleStep& step, bool ignore_alpha, int count, std::uint32_t* out);
 
 // The four pixel centres around each point, weighted by the point's distances to them in
 // 1/256ths of a pixel (rounded to nearest); beyond source's edges its edge pixels repeat.
 void sample_bilinear_row(const engine::PixelBuffer& bitmap, const engine::IntRect& source,
-                         const SampleStep& step, int count, std::uint32_t* out);
+                         const SampleStep& step, bool ignore_alpha, int count, std::uint32_t* out);
+
+// Pixels copied from the bitmap as they are, made premultiplied colours as the samples are.
+void finish_row(std::uint32_t* pixels, int count, bool ignore_alpha);
 
 }  // namespace tessalind::platform::d2d

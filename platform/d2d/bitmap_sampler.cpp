@@ -35,20 +35,6 @@ int clamp_index(float value, int low, int high) {
   return static_cast<int>(value);
 }
 
-// A caller's bitmap may hold channels above their alpha, which no premultiplied colour has:
-// they are cut to the alpha before they reach the compositing loops. Written lane by lane
-// so that the compiler vectorises it.
-void keep_within_alpha(std::uint32_t* pixels, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t p = pixels[i], a = p >> 24;
-    std::uint32_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-    b = b < a ? b : a;
-    g = g < a ? g : a;
-    r = r < a ? r : a;
-    pixels[i] = b | g << 8 | r << 16 | a << 24;
-  }
-}
-
 // Copies count pixels of row from index first on, indices held within [low, high).
 void copy_clamped(const std::uint32_t* row, int first, int low, int high, int count, std::uint32_t* out) {
   int i = 0;
@@ -76,17 +62,13 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
                       : first > float(source_.right)      ? source_.right
                                                           : static_cast<int>(first);
     copy_clamped(row, start, source_.left, source_.right, count, out);
+    finish_row(out, count, ignore_alpha_);
   } else {
     const SampleStep step{u0, v0, map_.m11, map_.m12};
     if (linear_)
-      sample_bilinear_row(bitmap_, source_, step, count, out);
+      sample_bilinear_row(bitmap_, source_, step, ignore_alpha_, count, out);
     else
-      sample_nearest_row(bitmap_, source_, step, count, out);
-  }
-  if (ignore_alpha_) {
-    for (int i = 0; i < count; ++i) out[i] |= 0xFF000000u;
-  } else {
-    keep_within_alpha(out, count);
+      sample_nearest_row(bitmap_, source_, step, ignore_alpha_, count, out);
   }
 }
 
