@@ -7,9 +7,10 @@
 // - through Skia, when node finds @napi-rs/canvas (NODE_PATH): drawing_skia.cjs draws the
 //   same scenes, written to a file for it.
 // Every side builds what it draws the same way: paths, polygons and text are made in every
-// pass on every side; the brushes, stroke style and text format, and the bitmap's pixels, once.
-// The component's bitmaps are used up by drawing them, so each pass's hundred are made before
-// the pass, outside its time, as the peers' one image is made once outside theirs.
+// pass on every side; the brushes, stroke style and text format once. A component bitmap is
+// used up by drawing it, so each of the hundred draws of the bitmap scene draws its own copy of
+// the image, made before the pass and outside its time; the peers draw a hundred copies of it
+// too, made once, so that every side reads the same amount of image memory.
 // Each scene runs several passes, the sides in turn, and keeps the median; Skia runs in a
 // process of its own, so the whole measurement is made in several sessions and each ratio is
 // the median of the sessions' ratios. Each scene's picture is compared with each peer's (the
@@ -240,13 +241,16 @@ class CairoSide final : public Side {
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene.width, scene.height);
       targets_.push_back({surface, cairo_create(surface)});
     }
-    image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s_.image_size, s_.image_size);
-    cairo_surface_flush(image_);
-    const int stride = cairo_image_surface_get_stride(image_);
-    for (int y = 0; y < s_.image_size; ++y)
-      std::copy_n(s_.image.data() + std::size_t(y) * s_.image_size, s_.image_size,
-                  reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image_) + y * stride));
-    cairo_surface_mark_dirty(image_);
+    for (std::size_t i = 0; i < s_.placements.size(); ++i) {
+      cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s_.image_size, s_.image_size);
+      cairo_surface_flush(image);
+      const int stride = cairo_image_surface_get_stride(image);
+      for (int y = 0; y < s_.image_size; ++y)
+        std::copy_n(s_.image.data() + std::size_t(y) * s_.image_size, s_.image_size,
+                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) + y * stride));
+      cairo_surface_mark_dirty(image);
+      images_.push_back(image);
+    }
     labels_font_ = pango_font_description_from_string(s_.font_family.c_str());
     pango_font_description_set_absolute_size(labels_font_, 12 * PANGO_SCALE);
     page_font_ = pango_font_description_from_string(s_.font_family.c_str());
@@ -255,7 +259,7 @@ class CairoSide final : public Side {
   ~CairoSide() override {
     pango_font_description_free(labels_font_);
     pango_font_description_free(page_font_);
-    cairo_surface_destroy(image_);
+    for (cairo_surface_t* image : images_) cairo_surface_destroy(image);
     for (const Target& t : targets_) {
       cairo_destroy(t.cr);
       cairo_surface_destroy(t.surface);
@@ -354,13 +358,13 @@ class CairoSide final : public Side {
       cairo_fill(cr);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     } else if (key == "bitmaps") {
-      for (const Placement& p : s_.placements) {
-        const Affine m = placement_map(p, s_.image_size);
+      for (std::size_t i = 0; i < s_.placements.size(); ++i) {
+        const Affine m = placement_map(s_.placements[i], s_.image_size);
         cairo_save(cr);
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
         cairo_transform(cr, &matrix);
-        cairo_set_source_surface(cr, image_, 0, 0);
+        cairo_set_source_surface(cr, images_[i], 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_rectangle(cr, 0, 0, s_.image_size, s_.image_size);
@@ -375,7 +379,7 @@ class CairoSide final : public Side {
 
   const Scenes& s_;
   std::vector<Target> targets_;
-  cairo_surface_t* image_;
+  std::vector<cairo_surface_t*> images_;  // one for each draw of the bitmap scene
   PangoFontDescription *labels_font_, *page_font_;
 };
 
@@ -415,6 +419,16 @@ Picture read_skia_picture(const std::filesystem::path& file, const Scene& scene)
   return p;
 }
 
+// Writes a picture as PNG (through cairo, which takes the same premultiplied bytes).
+void save_png(const Picture& p, const std::filesystem::path& file) {
+  if (p.pixels.empty()) return;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.pixels.data())), CAIRO_FORMAT_ARGB32,
+      p.width, p.height, p.width * 4);
+  cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_destroy(surface);
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -442,8 +456,8 @@ std::vector<double> median_ms(std::span<Side* const> sides, int scene) {
 }
 
 // Every scene on every side, the table of times, ratios and picture differences, and the worst
-// ratio to the best peer.
-void compare_scenes() {
+// ratio to the best peer; with a folder, each side's picture of each scene saved there as PNG.
+void compare_scenes(const std::filesystem::path* picture_folder) {
   const Scenes scenes = make_scenes();
   const std::size_t scene_count = scene_list().size();
   enum { component, cairo, skia, columns };
@@ -462,11 +476,18 @@ void compare_scenes() {
     std::vector<double> skia_ms;
     with_skia = run_skia(scenes_file, &pictures, &skia_ms);
     for (std::size_t k = 0; k < scene_count; ++k) {
-      const Picture picture = ours.picture(int(k));
-      cairo_difference[k] = mean_difference(picture, theirs.picture(int(k)));
-      if (with_skia)
-        skia_difference[k] = mean_difference(
-            picture, read_skia_picture(pictures / (scene_list()[k].key + ".rgba"), scene_list()[k]));
+      const Picture picture = ours.picture(int(k)), cairo_picture = theirs.picture(int(k));
+      const Picture skia_picture =
+          with_skia ? read_skia_picture(pictures / (scene_list()[k].key + ".rgba"), scene_list()[k])
+                    : Picture{};
+      cairo_difference[k] = mean_difference(picture, cairo_picture);
+      if (with_skia) skia_difference[k] = mean_difference(picture, skia_picture);
+      if (picture_folder) {
+        const std::string& key = scene_list()[k].key;
+        save_png(picture, *picture_folder / (key + "-graphics2d.png"));
+        save_png(cairo_picture, *picture_folder / (key + "-cairo.png"));
+        save_png(skia_picture, *picture_folder / (key + "-skia.png"));
+      }
     }
     Side* const sides[] = {&ours, &theirs};
     for (int session = 0; session < sessions; ++session) {
@@ -519,9 +540,11 @@ void compare_scenes() {
 }  // namespace
 }  // namespace drawing_bench
 
-int main() {
+// drawing_bench [folder for the pictures]
+int main(int argc, char** argv) {
+  const std::filesystem::path picture_folder = argc > 1 ? argv[1] : "";
   try {
-    drawing_bench::compare_scenes();
+    drawing_bench::compare_scenes(argc > 1 ? &picture_folder : nullptr);
   } catch (const tessalind::hresult_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
