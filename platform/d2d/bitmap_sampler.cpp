@@ -46,6 +46,16 @@ void copy_clamped(const std::uint32_t* row, int first, int low, int high, int co
 
 }  // namespace
 
+BitmapSampler::BitmapSampler(const engine::PixelBuffer& bitmap, const engine::Transform& device_to_bitmap,
+                             const engine::IntRect& source, bool linear, bool ignore_alpha)
+    : bitmap_(bitmap), map_(device_to_bitmap), source_(source), linear_(linear), ignore_alpha_(ignore_alpha) {
+  const engine::Transform& m = map_;
+  const bool finite =
+      std::isfinite(m.m11) && std::isfinite(m.m22) && std::isfinite(m.dx) && std::isfinite(m.dy);
+  if (linear && m.m12 == 0 && m.m21 == 0 && finite && source.right - source.left >= 2)
+    scaled_.emplace(bitmap, source, m.m11, m.dx, m.m22, m.dy, ignore_alpha);
+}
+
 void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
   const float cy = float(y) + 0.5f, cx = float(x) + 0.5f;
   const bool axis_aligned = map_.m12 == 0 && map_.m21 == 0;
@@ -63,6 +73,8 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
                                                           : static_cast<int>(first);
     copy_clamped(row, start, source_.left, source_.right, count, out);
     finish_row(out, count, ignore_alpha_);
+  } else if (scaled_) {
+    scaled_->fetch(y, x, count, out);
   } else {
     const SampleStep step{u0, v0, map_.m11, map_.m12};
     if (linear_)
