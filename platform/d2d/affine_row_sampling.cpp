@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/d2d/sample_lanes.h"
@@ -194,8 +195,8 @@ TESSALIND_AVX2_INLINE __m256i fixed8_avx2(__m256 c) {
   return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256.0f)), _mm256_set1_ps(0.5f)));
 }
 
-// Byte offsets of pixels (x, y) from the bitmap's first: they fit 32 bits, the bitmap's
-// bytes being fewer than 2^31.
+// Byte offsets of pixels (x, y) from the bitmap's first, in 32 bits: the kernels that take
+// them check first that the bitmap's bytes are fewer than 2^31.
 TESSALIND_AVX2_INLINE __m256i offsets8_avx2(__m256i x, __m256i y, __m256i stride) {
   return _mm256_add_epi32(_mm256_mullo_epi32(y, stride), _mm256_slli_epi32(x, 2));
 }
@@ -211,10 +212,16 @@ TESSALIND_AVX2_INLINE void pairs_of_four_avx2(const std::uint8_t* base, const st
   *rights = _mm256_unpackhi_epi8(sorted, _mm256_setzero_si256());
 }
 
+// The AVX2 kernels address pixels by 32-bit byte offsets from the bitmap's first.
+bool offsets_fit(const engine::PixelBuffer& bitmap) {
+  return std::int64_t(bitmap.stride) * bitmap.height <= std::int64_t{INT32_MAX};
+}
+
 template <bool opaque>
 __attribute__((target("avx2"))) void nearest_avx2(const engine::PixelBuffer& bitmap,
                                                   const engine::IntRect& source, const SampleStep& step,
                                                   int count, std::uint32_t* out) {
+  if (!offsets_fit(bitmap)) return nearest_sse2<opaque>(bitmap, source, step, count, out);
   const Limits l = limits_of(source);
   const __m256i stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
   for (int i = 0; i < count; i += 8) {
@@ -232,7 +239,8 @@ template <bool opaque>
 __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bitmap,
                                                    const engine::IntRect& source, const SampleStep& step,
                                                    int count, std::uint32_t* out) {
-  if (source.right - source.left < 2) return bilinear_taps_sse2<opaque>(bitmap, source, step, count, out);
+  if (source.right - source.left < 2 || !offsets_fit(bitmap))
+    return bilinear_sse2<opaque>(bitmap, source, step, count, out);
   const Limits l = limits_of(source);
   const __m256 half = _mm256_set1_ps(0.5f);
   const __m256i fraction = _mm256_set1_epi32(0xFF),
