@@ -168,16 +168,20 @@ void check_rows(Bitmap& b, const engine::IntRect& source, const engine::Transfor
   }
 }
 
+// check_rows under every map of the table, nearest and linear.
+void check_every_map(Bitmap& b, const engine::IntRect& source, bool ignore_alpha, const std::string& what) {
+  for (const Map& m : maps)
+    for (bool linear : {false, true})
+      check_rows(b, source, m.device_to_bitmap, linear, ignore_alpha,
+                 what + ", " + m.name + (linear ? ", linear" : ", nearest"));
+}
+
 TEST(BitmapSampler, EverySampleFollowsTheFormulaUnderEveryMap) {
   unsigned seed = 1;
   for (const Size& size : sizes) {
     Bitmap b = noise(size.width, size.height, true, seed++);
-    const engine::IntRect whole{0, 0, size.width, size.height};
-    for (const Map& m : maps)
-      for (bool linear : {false, true})
-        check_rows(b, whole, m.device_to_bitmap, linear, false,
-                   std::string(m.name) + (linear ? ", linear, " : ", nearest, ") +
-                       std::to_string(size.width) + " x " + std::to_string(size.height));
+    check_every_map(b, {0, 0, size.width, size.height}, false,
+                    std::to_string(size.width) + " x " + std::to_string(size.height));
   }
 }
 
@@ -185,22 +189,14 @@ TEST(BitmapSampler, ASourceRectangleHoldsSamplesWithinItsEdges) {
   Bitmap b = noise(40, 30, true, 7);
   const engine::IntRect sources[] = {{5, 4, 17, 21}, {12, 9, 13, 10}, {0, 29, 40, 30}, {39, 0, 40, 30}};
   for (const engine::IntRect& source : sources)
-    for (const Map& m : maps)
-      for (bool linear : {false, true})
-        check_rows(b, source, m.device_to_bitmap, linear, false,
-                   std::string(m.name) + (linear ? ", linear, source " : ", nearest, source ") +
-                       std::to_string(source.left) + "," + std::to_string(source.top));
+    check_every_map(b, source, false,
+                    "source from " + std::to_string(source.left) + ", " + std::to_string(source.top));
 }
 
 TEST(BitmapSampler, ChannelsAboveAlphaAreCutAndAnIgnoredAlphaIsFull) {
   Bitmap b = noise(23, 11, false, 9);
-  const engine::IntRect whole{0, 0, 23, 11};
   for (bool ignore_alpha : {false, true})
-    for (const Map& m : maps)
-      for (bool linear : {false, true})
-        check_rows(b, whole, m.device_to_bitmap, linear, ignore_alpha,
-                   std::string(m.name) + (ignore_alpha ? ", alpha ignored" : ", channels above alpha") +
-                       (linear ? ", linear" : ", nearest"));
+    check_every_map(b, {0, 0, 23, 11}, ignore_alpha, ignore_alpha ? "alpha ignored" : "channels above alpha");
 }
 
 }  // namespace
