@@ -63,6 +63,28 @@ TESSALIND_SAMPLE_INLINE const std::uint8_t* pixel_at(const engine::PixelBuffer& 
   return b.pixels + std::ptrdiff_t(y) * b.stride + std::ptrdiff_t(x) * 4;
 }
 
+// How many device rows below the kernels ask for the pixels of: two measured faster than one,
+// four or eight on a turned 1024 x 1024 image drawn from memory.
+constexpr float kRowsAhead = 2;
+
+// Asks for the cache lines of the pixel under each of four points kRowsAhead rows below, and
+// with both_rows of the pixel under that too (the lower taps of linear sampling).
+TESSALIND_SAMPLE_INLINE void prefetch_below4(const engine::PixelBuffer& bitmap, const Limits& l,
+                                             const SampleStep& step, __m128 u, __m128 v, bool both_rows) {
+  alignas(16) std::int32_t xs[4], ys[4];
+  _mm_store_si128(
+      reinterpret_cast<__m128i*>(xs),
+      _mm_cvttps_epi32(hold4(_mm_add_ps(u, _mm_set1_ps(kRowsAhead * step.row_du)), l.first_u, l.last_u)));
+  _mm_store_si128(
+      reinterpret_cast<__m128i*>(ys),
+      _mm_cvttps_epi32(hold4(_mm_add_ps(v, _mm_set1_ps(kRowsAhead * step.row_dv)), l.first_v, l.last_v)));
+  for (int k = 0; k < 4; ++k) {
+    const char* p = reinterpret_cast<const char*>(pixel_at(bitmap, xs[k], ys[k]));
+    _mm_prefetch(p, _MM_HINT_T0);
+    if (both_rows && ys[k] < l.last_y) _mm_prefetch(p + bitmap.stride, _MM_HINT_T0);
+  }
+}
+
 template <bool opaque>
 void nearest_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& source, const SampleStep& step,
                   int count, std::uint32_t* out) {
@@ -74,6 +96,7 @@ void nearest_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& sour
     points4(step, i, &u, &v);
     _mm_store_si128(reinterpret_cast<__m128i*>(xs), _mm_cvttps_epi32(hold4(u, l.first_u, l.last_u)));
     _mm_store_si128(reinterpret_cast<__m128i*>(ys), _mm_cvttps_epi32(hold4(v, l.first_v, l.last_v)));
+    prefetch_below4(bitmap, l, step, u, v, false);
     for (int k = 0; k < 4; ++k) std::memcpy(&taps[k], pixel_at(bitmap, xs[k], ys[k]), 4);
     store4(out + i, count - i, finish4<opaque>(_mm_load_si128(reinterpret_cast<const __m128i*>(taps))));
   }
@@ -137,6 +160,7 @@ void bilinear_pairs_sse2(const engine::PixelBuffer& bitmap, const engine::IntRec
   for (int i = 0; i < count; i += 4) {
     __m128 u, v;
     points4(step, i, &u, &v);
+    prefetch_below4(bitmap, l, step, u, v, true);
     const __m128i tu = fixed4(hold4(_mm_sub_ps(u, half), l.first_u, l.last_u));
     const __m128i tv = fixed4(hold4(_mm_sub_ps(v, half), l.first_v, l.last_v));
     __m128i left, wx;
@@ -212,6 +236,27 @@ TESSALIND_AVX2_INLINE void pairs_of_four_avx2(const std::uint8_t* base, const st
   *rights = _mm256_unpackhi_epi8(sorted, _mm256_setzero_si256());
 }
 
+// prefetch_below4 for eight points.
+TESSALIND_AVX2_INLINE void prefetch_below8_avx2(const engine::PixelBuffer& bitmap, const Limits& l,
+                                                const SampleStep& step, __m256 u, __m256 v, __m256i stride,
+                                                bool both_rows) {
+  const __m256 below_u = _mm256_add_ps(u, _mm256_set1_ps(kRowsAhead * step.row_du));
+  const __m256 below_v = _mm256_add_ps(v, _mm256_set1_ps(kRowsAhead * step.row_dv));
+  alignas(32) std::int32_t offsets[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                     offsets8_avx2(_mm256_cvttps_epi32(hold8_avx2(below_u, l.first_u, l.last_u)),
+                                   _mm256_cvttps_epi32(hold8_avx2(below_v, l.first_v, l.last_v)), stride));
+  // Addresses as integers: the row below the last is only asked for, never read, and a pointer
+  // there would be past the bitmap.
+  const auto base = reinterpret_cast<std::uintptr_t>(bitmap.pixels);
+  for (int k = 0; k < 8; ++k) {
+    const std::uintptr_t at = base + std::uintptr_t(std::intptr_t{offsets[k]});
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+    if (both_rows)
+      _mm_prefetch(reinterpret_cast<const char*>(at + std::uintptr_t(bitmap.stride)), _MM_HINT_T0);
+  }
+}
+
 // The AVX2 kernels address pixels by 32-bit byte offsets from the bitmap's first.
 bool offsets_fit(const engine::PixelBuffer& bitmap) {
   return std::int64_t(bitmap.stride) * bitmap.height <= std::int64_t{INT32_MAX};
@@ -227,6 +272,7 @@ __attribute__((target("avx2"))) void nearest_avx2(const engine::PixelBuffer& bit
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
+    prefetch_below8_avx2(bitmap, l, step, u, v, stride, false);
     const __m256i x = _mm256_cvttps_epi32(hold8_avx2(u, l.first_u, l.last_u));
     const __m256i y = _mm256_cvttps_epi32(hold8_avx2(v, l.first_v, l.last_v));
     const __m256i taps =
@@ -250,6 +296,7 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
+    prefetch_below8_avx2(bitmap, l, step, u, v, stride, true);
     const __m256i tu = fixed8_avx2(hold8_avx2(_mm256_sub_ps(u, half), l.first_u, l.last_u));
     const __m256i tv = fixed8_avx2(hold8_avx2(_mm256_sub_ps(v, half), l.first_v, l.last_v));
     // The left column held to leave room for the right one, whose weight is then 256.

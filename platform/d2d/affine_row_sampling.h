@@ -14,8 +14,11 @@ namespace tessalind::platform::d2d {
 namespace engine = tessalind::d2d;
 
 // Where a row of samples falls in the bitmap: pixel i samples the point (u0 + i * du, v0 + i * dv).
+// (row_du, row_dv) is the point's move from one device row to the next: the rows below are
+// sampled next, so the kernels ask for their cache lines ahead (an image drawn turned walks
+// its memory across rows, where the processor does not foresee it).
 struct SampleStep {
-  float u0, v0, du, dv;
+  float u0, v0, du, dv, row_du, row_dv;
 };
 
 // Every sample is handed on as a premultiplied colour: with ignore_alpha opaque, otherwise

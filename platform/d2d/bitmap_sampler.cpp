@@ -76,7 +76,7 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
   } else if (scaled_) {
     scaled_->fetch(y, x, count, out);
   } else {
-    const SampleStep step{u0, v0, map_.m11, map_.m12};
+    const SampleStep step{u0, v0, map_.m11, map_.m12, map_.m21, map_.m22};
     if (linear_)
       sample_bilinear_row(bitmap_, source_, step, ignore_alpha_, count, out);
     else
