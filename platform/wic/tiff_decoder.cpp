@@ -4,6 +4,8 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 
 namespace tessalind::platform::wic {
@@ -300,8 +302,8 @@ class TiffContainer final : public ImageContainer {
   explicit TiffContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
 
   HRESULT open() {
-    TiffFile file(bytes_->data(), bytes_->size());
-    TIFF* tiff = file.get();
+    file_ = std::make_unique<TiffFile>(bytes_->data(), bytes_->size());
+    TIFF* tiff = file_->get();
     if (!tiff) return WINCODEC_ERR_BADHEADER;
     // Every page is counted, and each keeps where its directory is so that it is found again at once.
     do {
@@ -323,9 +325,10 @@ class TiffContainer final : public ImageContainer {
   HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const TiffPage& page = pages_[index];
     if (page.reading == Reading::none) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
-    TiffFile file(bytes_->data(), bytes_->size());
-    TIFF* tiff = file.get();
-    if (!tiff || TIFFSetSubDirectory(tiff, page.directory_at) != 1) return WINCODEC_ERR_BADIMAGE;
+    // The reader that walked the pages at open finds any of them at once; it serves one frame at a time.
+    std::lock_guard lock(mutex_);
+    TIFF* tiff = file_->get();
+    if (TIFFSetSubDirectory(tiff, page.directory_at) != 1) return WINCODEC_ERR_BADIMAGE;
     const std::size_t row_bytes = page.header.row_bytes();
     if (page.reading == Reading::rgba) return read_rgba(tiff, page.header, rows);
     if (page.reading == Reading::float_samples) return read_float_samples(tiff, page.header, rows);
@@ -341,6 +344,8 @@ class TiffContainer final : public ImageContainer {
 
  private:
   FileBytes bytes_;
+  std::unique_ptr<TiffFile> file_;  // over bytes_, which it reads in place
+  mutable std::mutex mutex_;        // for file_, which one frame at a time moves to its page
   std::vector<TiffPage> pages_;
 };
 
