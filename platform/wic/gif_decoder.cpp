@@ -2,39 +2,29 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/wic/gif_lzw.h"
 
 namespace tessalind::platform::wic {
 namespace {
 
 constexpr std::size_t pixels_per_byte = 4096;
 
-// What giflib reads: the file's header and global colour table, then the file from offset `resume` on.
-// Opening reads the whole file (resume is where the header ends); decoding one frame resumes at its image
-// descriptor, so giflib never walks the frames before it.
 struct MemoryInput {
   const BYTE* bytes;
   std::size_t size;
-  std::size_t header_end;  // 0 until the header is read through
-  std::size_t resume;
-  std::size_t offset = 0;  // in the file
+  std::size_t offset;
 };
 
 int read_from_memory(GifFileType* gif, GifByteType* out, int count) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
-  int taken = 0;
-  while (taken < count) {
-    if (input->header_end != 0 && input->offset == input->header_end) input->offset = input->resume;
-    std::size_t end = input->size;
-    if (input->header_end != 0 && input->offset < input->header_end) end = input->header_end;
-    const std::size_t available = end - std::min(end, input->offset);
-    const std::size_t step = std::min(available, static_cast<std::size_t>(count - taken));
-    if (step == 0) break;
-    std::memcpy(out + taken, input->bytes + input->offset, step);
-    input->offset += step;
-    taken += static_cast<int>(step);
-  }
-  return taken;
+  const std::size_t available = input->size - input->offset;
+  const std::size_t taken = count < 0 ? 0 : std::min(available, static_cast<std::size_t>(count));
+  std::memcpy(out, input->bytes + input->offset, taken);
+  input->offset += taken;
+  return static_cast<int>(taken);
 }
 
 class GifFile {
@@ -75,7 +65,7 @@ std::vector<WICColor> colors_of(const ColorMapObject* map, int transparent) {
 // One image of the file as its headers describe it; its pixels are decoded when asked for.
 struct GifFrame {
   FrameHeader header;
-  std::size_t descriptor_at = 0;  // the image separator's offset in the file
+  std::size_t codes_at = 0;  // the offset in the file of the image's code size, then its sub-blocks
   bool interlaced = false;
   HRESULT result = S_OK;  // a frame its headers already condemn keeps its header and fails when decoded
 };
@@ -86,15 +76,13 @@ class GifContainer final : public ImageContainer {
 
   // Walks the file's blocks once, skipping each image's compressed data without decoding it.
   HRESULT open() {
-    MemoryInput input{bytes_->data(), bytes_->size(), 0, 0};
+    MemoryInput input{bytes_->data(), bytes_->size(), 0};
     GifFile file(&input);
     GifFileType* gif = file.get();
     if (!gif) return WINCODEC_ERR_BADHEADER;
-    header_end_ = input.offset;
     if (gif->SColorMap) global_palette_ = colors_of(gif->SColorMap, -1);
     int transparent = -1;
     for (;;) {
-      const std::size_t record_at = input.offset;
       GifRecordType record = UNDEFINED_RECORD_TYPE;
       if (DGifGetRecordType(gif, &record) == GIF_ERROR) break;
       if (record == TERMINATE_RECORD_TYPE) break;
@@ -104,7 +92,8 @@ class GifContainer final : public ImageContainer {
       }
       if (record != IMAGE_DESC_RECORD_TYPE) break;
       if (DGifGetImageDesc(gif) == GIF_ERROR) break;
-      GifFrame& frame = frames_.emplace_back(describe_image(gif, transparent, record_at));
+      // Reading the descriptor (and any local colour table) takes the code size byte too.
+      GifFrame& frame = frames_.emplace_back(describe_image(gif, transparent, input.offset - 1));
       transparent = -1;  // a control block applies to the next image only
       std::size_t data_bytes = 0;
       // A cut image keeps its place: decoding it tells whether its rows are all there.
@@ -128,13 +117,8 @@ class GifContainer final : public ImageContainer {
   HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const GifFrame& frame = frames_[index];
     if (FAILED(frame.result)) return frame.result;
-    MemoryInput input{bytes_->data(), bytes_->size(), header_end_, frame.descriptor_at};
-    GifFile file(&input);
-    GifFileType* gif = file.get();
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (!gif || DGifGetRecordType(gif, &record) == GIF_ERROR || record != IMAGE_DESC_RECORD_TYPE ||
-        DGifGetImageDesc(gif) == GIF_ERROR)
-      return WINCODEC_ERR_BADIMAGE;
+    if (frame.codes_at >= bytes_->size()) return WINCODEC_ERR_BADIMAGE;
+    GifLzw codes((*bytes_)[frame.codes_at], joined_blocks(frame.codes_at + 1));
     const UINT width = frame.header.width, height = frame.header.height;
     // Interlaced images come in four passes of rows.
     static const UINT starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
@@ -142,7 +126,7 @@ class GifContainer final : public ImageContainer {
     for (int pass = 0; pass < passes; ++pass) {
       const UINT start = frame.interlaced ? starts[pass] : 0, step = frame.interlaced ? steps[pass] : 1;
       for (UINT y = start; y < height; y += step)
-        if (DGifGetLine(gif, rows.row(y), static_cast<int>(width)) == GIF_ERROR) return WINCODEC_ERR_BADIMAGE;
+        if (!codes.read(rows.row(y), width)) return WINCODEC_ERR_BADIMAGE;
     }
     return S_OK;
   }
@@ -166,10 +150,10 @@ class GifContainer final : public ImageContainer {
     return true;
   }
 
-  static GifFrame describe_image(GifFileType* gif, int transparent, std::size_t descriptor_at) {
+  static GifFrame describe_image(GifFileType* gif, int transparent, std::size_t codes_at) {
     GifFrame frame;
     const GifImageDesc& image = gif->Image;
-    frame.descriptor_at = descriptor_at;
+    frame.codes_at = codes_at;
     frame.interlaced = image.Interlace;
     frame.header.width = image.Width > 0 ? static_cast<UINT>(image.Width) : 0;
     frame.header.height = image.Height > 0 ? static_cast<UINT>(image.Height) : 0;
@@ -192,8 +176,20 @@ class GifContainer final : public ImageContainer {
     return true;
   }
 
+  // The bytes of the sub-blocks from offset at on, joined; a file cut among them gives what it holds.
+  std::vector<BYTE> joined_blocks(std::size_t at) const {
+    const std::vector<BYTE>& file = *bytes_;
+    std::vector<BYTE> joined;
+    while (at < file.size() && file[at] != 0) {
+      const std::size_t end = std::min(file.size(), at + 1 + file[at]);
+      joined.insert(joined.end(), file.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    file.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end;
+    }
+    return joined;
+  }
+
   FileBytes bytes_;
-  std::size_t header_end_ = 0;
   std::vector<GifFrame> frames_;
   std::vector<WICColor> global_palette_;
 };
