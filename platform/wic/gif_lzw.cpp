@@ -50,7 +50,7 @@ bool GifLzw::read(BYTE* out, std::size_t count) {
   std::size_t done = held;
   while (done < count) {
     unsigned code = 0;
-    if (!next_code(code) || code == end_) return failed_ = true, false;  // the pixels end early
+    if (!next_code(code) || code == end_) return fail();  // the pixels end early
     if (code == clear_) {
       width_ = code_size_ + 1;
       next_ = clear_ + 2;
@@ -58,11 +58,11 @@ bool GifLzw::read(BYTE* out, std::size_t count) {
       continue;
     }
     if (previous_ == no_code) {
-      if (code >= clear_) return failed_ = true, false;  // after a clear comes a colour index
+      if (code >= clear_) return fail();  // after a clear comes a colour index
     } else if (next_ < table_size) {
       // The new entry is the previous string and the first byte of this one; a code may name the entry
       // it makes itself (the previous string and its own first byte).
-      if (code > next_) return failed_ = true, false;
+      if (code > next_) return fail();
       const BYTE first = code == next_ ? first_[previous_] : first_[code];
       prefix_[next_] = previous_;
       suffix_[next_] = first;

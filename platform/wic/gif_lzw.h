@@ -25,6 +25,11 @@ class GifLzw {
   static constexpr std::uint16_t no_code = 0xFFFF;
 
   bool next_code(unsigned& code);
+  // Marks the codes corrupt, for this call and every later one.
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
   // Writes the string of code, length_[code] bytes, backwards from its last byte at end - 1.
   void write_string(unsigned code, BYTE* end) const;
 
