@@ -93,16 +93,38 @@ const NearestColour::Cell& NearestColour::fill(std::size_t cell_index) {
       farthest += farthest_gap(axes[i], p[i]) * farthest_gap(axes[i], p[i]);
     bound = std::min(bound, farthest);
   }
-  cell.first = static_cast<std::uint32_t>(candidates_.size());
+  std::vector<std::size_t> near;
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     double p[4], nearest = 0;
     point_of(entries_[index], p);
     for (std::size_t i = 0; i < axis_count; ++i)
       nearest += nearest_gap(axes[i], p[i]) * nearest_gap(axes[i], p[i]);
-    if (nearest <= bound + rounding_margin)
-      candidates_.push_back({entries_[index], static_cast<std::uint32_t>(index)});
+    if (nearest <= bound + rounding_margin) near.push_back(index);
+  }
+  // An entry that another is nearer than, by more than rounding, all over the cell is never chosen there.
+  // The difference of two squared distances is linear in the colour, |P - A|² - |P - B|² =
+  // 2 P·(B - A) + |A|² - |B|², so its greatest value over the cell is at the corner its slopes point to.
+  auto always_nearer = [&](std::size_t a_index, std::size_t b_index) {
+    double a[4], b[4];
+    point_of(entries_[a_index], a);
+    point_of(entries_[b_index], b);
+    double greatest = 0;
+    for (std::size_t i = 0; i < axis_count; ++i) {
+      const double slope = 2 * (b[i] - a[i]);
+      greatest += slope * (slope > 0 ? axes[i].high : axes[i].low) + a[i] * a[i] - b[i] * b[i];
+    }
+    return greatest < -rounding_margin;
+  };
+  cell.first = static_cast<std::uint32_t>(candidates_.size());
+  for (std::size_t candidate : near) {
+    const bool beaten = std::any_of(near.begin(), near.end(), [&](std::size_t other) {
+      return other != candidate && always_nearer(other, candidate);
+    });
+    if (!beaten) candidates_.push_back({entries_[candidate], static_cast<std::uint32_t>(candidate)});
   }
   cell.count = static_cast<std::uint16_t>(candidates_.size() - cell.first);
+  // A lone candidate is listed twice, so that every cell of one or two is weighed the same way.
+  if (cell.count == 1) candidates_.push_back(candidates_.back());
   cell.filled = true;
   return cell;
 }
@@ -113,10 +135,12 @@ std::uint8_t NearestColour::nearest(float r, float g, float b, float a) {
   if (!in_range || entries_.empty()) return search_all(r, g, b, a);
   const std::size_t index = cell_of(r, g, b, a);
   const Cell& cell = cells_[index].filled ? cells_[index] : fill(index);
-  // The candidates keep palette order, so the first nearest of them is the first nearest of all.
+  // The candidates keep palette order, so the first nearest of them is the first nearest of all. Most
+  // cells hold one or two: those weigh exactly two, so the work does not branch on the count.
   const Candidate* candidates = candidates_.data() + cell.first;
-  return weigh_alpha_ ? first_nearest<true>(candidates, cell.count, r, g, b, a)
-                      : first_nearest<false>(candidates, cell.count, r, g, b, a);
+  const std::size_t count = std::max<std::size_t>(cell.count, 2);
+  return weigh_alpha_ ? first_nearest<true>(candidates, count, r, g, b, a)
+                      : first_nearest<false>(candidates, count, r, g, b, a);
 }
 
 template <bool weigh_alpha>

@@ -1,8 +1,8 @@
 // The palette entry nearest a colour, as the quantizer matches it: the least squared distance over red,
 // green and blue (premultiplied, with alpha as a fourth axis, when the palette has transparent entries),
 // the first such entry on a tie. A lazily filled table of cells of colour space keeps, for each cell, the
-// only entries that can be nearest to a colour inside it, so a lookup weighs a few entries, not all, and
-// still finds the very entry a search of the whole palette finds.
+// only entries that can be nearest to a colour inside it (often one or two), so a lookup weighs a few
+// entries, not all, and still finds the very entry a search of the whole palette finds.
 #pragma once
 
 #include <cstdint>
