@@ -51,10 +51,10 @@ HRESULT FrameDecode::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSiz
         static_cast<UINT>(area.Width) == header_.width && static_cast<UINT>(area.Height) == header_.height;
     // The whole frame is decoded straight into the caller's rows and kept nowhere; a part of it is decoded
     // once into a copy that later calls read from.
-    if (whole_frame) {
-      hr = check_frame_size(header_);
-      if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, {buffer, stride});
-    } else {
+    hr = container_->check_frame(index_);
+    if (SUCCEEDED(hr) && whole_frame) {
+      hr = container_->decode_frame(index_, {buffer, stride});
+    } else if (SUCCEEDED(hr)) {
       hr = allocate_frame_pixels(header_, pixels_);
       if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, rows_of(header_, pixels_));
       if (FAILED(hr)) pixels_ = {};

@@ -58,6 +58,12 @@ struct MemoryDestination {
   JOCTET block[output_block];
 };
 
+// Raised where the file being written finds no more memory.
+[[noreturn]] void raise_out_of_memory(j_compress_ptr info) {
+  info->err->msg_code = JERR_OUT_OF_MEMORY;
+  raise_error(reinterpret_cast<j_common_ptr>(info));
+}
+
 bool append(j_compress_ptr info, std::size_t count) {
   auto* destination = reinterpret_cast<MemoryDestination*>(info->dest);
   try {
@@ -73,13 +79,12 @@ void start_block(j_compress_ptr info) {
   destination->manager.free_in_buffer = output_block;
 }
 boolean empty_block(j_compress_ptr info) {
-  if (!append(info, output_block)) raise_error(reinterpret_cast<j_common_ptr>(info));
+  if (!append(info, output_block)) raise_out_of_memory(info);
   start_block(info);
   return TRUE;
 }
 void finish_block(j_compress_ptr info) {
-  if (!append(info, output_block - info->dest->free_in_buffer))
-    raise_error(reinterpret_cast<j_common_ptr>(info));
+  if (!append(info, output_block - info->dest->free_in_buffer)) raise_out_of_memory(info);
 }
 
 }  // namespace
@@ -94,6 +99,18 @@ struct Compressor {
 };
 
 namespace {
+
+// What the error libjpeg last raised on the compressor was.
+Failure failure_of(const Compressor* compressor) {
+  switch (compressor->error.manager.msg_code) {
+    case JERR_OUT_OF_MEMORY:
+      return Failure::out_of_memory;
+    case JERR_IMAGE_TOO_BIG:
+      return Failure::image_too_large;
+    default:
+      return Failure::other;
+  }
+}
 
 // The setjmp frames below hold nothing that needs destroying, so libjpeg's longjmp skips no destructor.
 
@@ -220,9 +237,10 @@ bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels
   return true;
 }
 
-Compressor* begin(const WriteRequest& request) {
+Failure begin(const WriteRequest& request, Compressor*& out) {
+  out = nullptr;
   std::unique_ptr<Compressor> compressor(new (std::nothrow) Compressor{});
-  if (!compressor) return nullptr;
+  if (!compressor) return Failure::out_of_memory;
   compressor->destination.manager.init_destination = start_block;
   compressor->destination.manager.empty_output_buffer = empty_block;
   compressor->destination.manager.term_destination = finish_block;
@@ -233,23 +251,26 @@ Compressor* begin(const WriteRequest& request) {
   compressor->row_bytes = std::size_t{request.width} * components;
   if (request.model == ColorModel::cmyk) {
     compressor->inverted_row.reset(new (std::nothrow) std::uint8_t[compressor->row_bytes]);
-    if (!compressor->inverted_row) return nullptr;
+    if (!compressor->inverted_row) return Failure::out_of_memory;
   }
   if (!start_frame(compressor.get(), &request)) {
+    const Failure failure = failure_of(compressor.get());
     jpeg_destroy_compress(&compressor->info);
-    return nullptr;
+    return failure;
   }
-  return compressor.release();
+  out = compressor.release();
+  return Failure::none;
 }
 
-bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count) {
-  return write_frame_rows(compressor, rows, stride, count);
+Failure write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride,
+                   std::uint32_t count) {
+  return write_frame_rows(compressor, rows, stride, count) ? Failure::none : failure_of(compressor);
 }
 
-bool finish(Compressor* compressor, std::vector<std::uint8_t>& file) {
-  if (!finish_frame(compressor)) return false;
+Failure finish(Compressor* compressor, std::vector<std::uint8_t>& file) {
+  if (!finish_frame(compressor)) return failure_of(compressor);
   file = std::move(compressor->file);
-  return true;
+  return Failure::none;
 }
 
 void destroy(Compressor* compressor) {

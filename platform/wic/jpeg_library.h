@@ -38,12 +38,20 @@ struct WriteRequest {
   std::uint16_t y_density;
 };
 
-// A frame being compressed: rows go in as they come, the file comes out at the end. Every step returns
-// false when libjpeg failed (memory ran out); the compressor is then only good for destroying.
+// Why libjpeg refused to compress.
+enum class Failure {
+  none,
+  out_of_memory,
+  image_too_large,  // a side over the 65500 pixels the format stores
+  other,            // any other refusal of the library's
+};
+
+// A frame being compressed: rows go in as they come, the file comes out at the end. After any step that
+// fails the compressor is only good for destroying. begin gives a compressor only when it succeeds.
 struct Compressor;
-Compressor* begin(const WriteRequest& request);
-bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
-bool finish(Compressor* compressor, std::vector<std::uint8_t>& file);
+Failure begin(const WriteRequest& request, Compressor*& compressor);
+Failure write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
+Failure finish(Compressor* compressor, std::vector<std::uint8_t>& file);
 void destroy(Compressor* compressor);
 
 }  // namespace tessalind::platform::wic::jpeg

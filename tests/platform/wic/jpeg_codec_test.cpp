@@ -1,6 +1,7 @@
 // JPEG: the three stored layouts come back close to what was written; other formats are converted in.
 #include <cstdlib>
 
+#include "tests/support/recorded_error.h"
 #include "wic_client.h"
 
 namespace test {
@@ -108,6 +109,38 @@ TEST(JpegCodec, OptionsStartAtTheContainerDefaults) {
     CoTaskMemFree(entry.pstrName);
   }
   EXPECT_TRUE(found_quality);
+}
+
+// The format stores at most 65500 pixels a side: a frame beyond it is refused as a size out of range (with a
+// message saying so) as its first rows come, and one at the limit is written.
+TEST(JpegCodec, ASideOverTheFormatsLimitIsASizeError) {
+  const struct {
+    UINT width, height;
+    HRESULT result;
+  } cases[] = {{65501, 1, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+               {1, 65501, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+               {65500, 1, S_OK}};
+  for (const auto& c : cases) {
+    auto factory = imaging_factory();
+    ComPtr<IWICBitmapEncoder> encoder;
+    ASSERT_EQ(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.put()), S_OK);
+    auto stream = new_memory_stream();
+    ASSERT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+    ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+    ASSERT_EQ(frame->SetSize(c.width, c.height), S_OK);
+    GUID format = GUID_WICPixelFormat8bppGray;
+    ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+    Bytes row(c.width, 128);
+    tessalind::testing::take_recorded_error();
+    EXPECT_EQ(frame->WritePixels(1, c.width, c.width, row.data()), c.result) << c.width << " x " << c.height;
+    if (FAILED(c.result)) {
+      const auto recorded = tessalind::testing::take_recorded_error();
+      EXPECT_EQ(recorded.error, c.result);
+      EXPECT_NE(recorded.message.find(u"65500"), std::u16string::npos);
+    }
+  }
 }
 
 TEST(JpegCodec, ResolutionRoundTripsInDotsPerInch) {
