@@ -7,10 +7,9 @@
 // - through Skia, when node finds @napi-rs/canvas (NODE_PATH): drawing_skia.cjs draws the
 //   same scenes, written to a file for it.
 // Every side builds what it draws the same way: paths, polygons and text are made in every
-// pass on every side; the brushes, stroke style and text format once. A component bitmap is
-// used up by drawing it, so each of the hundred draws of the bitmap scene draws its own copy of
-// the image, made before the pass and outside its time; the peers draw a hundred copies of it
-// too, made once, so that every side reads the same amount of image memory.
+// pass on every side; the brushes, stroke style and text format once. The bitmap scene draws
+// one image a hundred times on every side; the component's device bitmap of it is made before
+// each pass, outside its time (a pass may be on a new target, whose device it must belong to).
 // Each scene runs several passes, the sides in turn, and keeps the median; Skia runs in a
 // process of its own, so the whole measurement is made in several sessions and each ratio is
 // the median of the sessions' ratios. Each scene's picture is compared with each peer's (the
@@ -73,7 +72,7 @@ Affine placement_map(const Placement& p, int image_size) {
 class Side {
  public:
   virtual ~Side() = default;
-  // What the next pass of scene uses up, made outside its time.
+  // What the next pass of scene needs of its target, made outside its time.
   virtual void prepare(int /*scene*/) {}
   virtual void draw(int scene) = 0;
   // One more pass of scene, read back.
@@ -111,9 +110,7 @@ class ComponentSide final : public Side {
 
   void prepare(int scene) override {
     if (scene_list()[scene].key != "bitmaps") return;
-    bitmaps_.clear();
-    for (std::size_t i = 0; i < s_.placements.size(); ++i)
-      bitmaps_.push_back(targets_[scene].CreateBitmapFromWicBitmap(image_));
+    bitmap_ = targets_[scene].CreateBitmapFromWicBitmap(image_);
   }
 
   void draw(int scene) override {
@@ -214,7 +211,7 @@ class ComponentSide final : public Side {
       for (std::size_t i = 0; i < s_.placements.size(); ++i) {
         const Affine m = placement_map(s_.placements[i], s_.image_size);
         g.Transform(tessalind::Matrix(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy));
-        g.DrawBitmap(bitmaps_[i], tessalind::Rect{0, 0, side, side}, 1.0f, linear);
+        g.DrawBitmap(bitmap_, tessalind::Rect{0, 0, side, side}, 1.0f, linear);
       }
       g.Transform(nullptr);
     } else if (key == "text") {
@@ -229,7 +226,7 @@ class ComponentSide final : public Side {
   tessalind::TextFormat format_, page_format_;
   tessalind::GraphicBrush black_;
   tessalind::WicBitmap image_;
-  std::vector<tessalind::Bitmap> bitmaps_;  // the next pass's
+  tessalind::Bitmap bitmap_{nullptr};  // of image_, on the next pass's target
   std::vector<Point> rest_;
 };
 
@@ -242,16 +239,13 @@ class CairoSide final : public Side {
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene.width, scene.height);
       targets_.push_back({surface, cairo_create(surface)});
     }
-    for (std::size_t i = 0; i < s_.placements.size(); ++i) {
-      cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s_.image_size, s_.image_size);
-      cairo_surface_flush(image);
-      const int stride = cairo_image_surface_get_stride(image);
-      for (int y = 0; y < s_.image_size; ++y)
-        std::copy_n(s_.image.data() + std::size_t(y) * s_.image_size, s_.image_size,
-                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) + y * stride));
-      cairo_surface_mark_dirty(image);
-      images_.push_back(image);
-    }
+    image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s_.image_size, s_.image_size);
+    cairo_surface_flush(image_);
+    const int stride = cairo_image_surface_get_stride(image_);
+    for (int y = 0; y < s_.image_size; ++y)
+      std::copy_n(s_.image.data() + std::size_t(y) * s_.image_size, s_.image_size,
+                  reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image_) + y * stride));
+    cairo_surface_mark_dirty(image_);
     labels_font_ = pango_font_description_from_string(s_.font_family.c_str());
     pango_font_description_set_absolute_size(labels_font_, 12 * PANGO_SCALE);
     page_font_ = pango_font_description_from_string(s_.font_family.c_str());
@@ -260,7 +254,7 @@ class CairoSide final : public Side {
   ~CairoSide() override {
     pango_font_description_free(labels_font_);
     pango_font_description_free(page_font_);
-    for (cairo_surface_t* image : images_) cairo_surface_destroy(image);
+    cairo_surface_destroy(image_);
     for (const Target& t : targets_) {
       cairo_destroy(t.cr);
       cairo_surface_destroy(t.surface);
@@ -365,7 +359,7 @@ class CairoSide final : public Side {
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
         cairo_transform(cr, &matrix);
-        cairo_set_source_surface(cr, images_[i], 0, 0);
+        cairo_set_source_surface(cr, image_, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_rectangle(cr, 0, 0, s_.image_size, s_.image_size);
@@ -380,7 +374,7 @@ class CairoSide final : public Side {
 
   const Scenes& s_;
   std::vector<Target> targets_;
-  std::vector<cairo_surface_t*> images_;  // one for each draw of the bitmap scene
+  cairo_surface_t* image_;  // the bitmap scene's
   PangoFontDescription *labels_font_, *page_font_;
 };
 

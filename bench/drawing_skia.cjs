@@ -14,10 +14,9 @@ const style = ([r, g, b, a]) => `rgba(${r}, ${g}, ${b}, ${a / 255})`;
 const opaque = scenes.colours.map(style);
 const translucent = scenes.translucent.map(style);
 
-// The bitmap, one copy for each draw (as the component draws one bitmap each time), made
-// once: its bytes are premultiplied B, G, R, A and opaque.
+// The bitmap scene's image, made once: its bytes are premultiplied B, G, R, A and opaque.
 const imageSize = scenes.image.size;
-const images = [];
+const image = createCanvas(imageSize, imageSize);
 {
   const bgra = fs.readFileSync(scenes.image.file);
   const rgba = new Uint8ClampedArray(bgra.length);
@@ -27,11 +26,7 @@ const images = [];
     rgba[i + 2] = bgra[i];
     rgba[i + 3] = bgra[i + 3];
   }
-  for (let k = 0; k < scenes.placements.length; ++k) {
-    const image = createCanvas(imageSize, imageSize);
-    image.getContext('2d').putImageData(new ImageData(rgba, imageSize, imageSize), 0, 0);
-    images.push(image);
-  }
+  image.getContext('2d').putImageData(new ImageData(rgba, imageSize, imageSize), 0, 0);
 }
 
 function trace(ctx, points) {
@@ -90,7 +85,7 @@ const draws = {
     scenes.placements.forEach(([x, y, scale, degrees], i) => {
       const r = degrees * Math.PI / 180, c = Math.cos(r) * scale, s = Math.sin(r) * scale;
       ctx.setTransform(c, s, -s, c, x - half * c + half * s, y - half * s - half * c);
-      ctx.drawImage(images[i], 0, 0);
+      ctx.drawImage(image, 0, 0);
     });
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   },
