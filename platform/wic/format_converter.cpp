@@ -83,6 +83,12 @@ HRESULT FormatConverter::CopyPixels(const WICRect* rect, UINT stride, UINT buffe
       FAILED(hr))
     return hr;
   if (p->pass_through) return p->source->CopyPixels(&resolved, stride, bufferSize, buffer);
+  // The whole picture from a decoder that writes the target format is decoded straight into the buffer.
+  if (p->decode_as && resolved.X == 0 && resolved.Y == 0 && static_cast<UINT>(resolved.Width) == p->width &&
+      static_cast<UINT>(resolved.Height) == p->height) {
+    const HRESULT hr = p->decode_as->CopyPixelsAs(p->to->guid, stride, bufferSize, buffer);
+    if (hr != WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT) return hr;
+  }
   return guard_memory([&] { return convert(*p, resolved, stride, buffer); });
 }
 
@@ -206,6 +212,7 @@ HRESULT FormatConverter::initialize(IWICBitmapSource* source, const GUID& destin
   p->pass_through =
       same_format && (!p->to->indexed() || plain_copy || p->target_palette == p->source_palette);
   if (!p->quantized) p->direct = find_direct_conversion(p->from->guid, p->to->guid);
+  if (!p->quantized && !p->pass_through) source->QueryInterface(IFrameDecodeAs::iid, p->decode_as.put_void());
   std::lock_guard lock(mutex_);
   if (plan_) return WINCODEC_ERR_WRONGSTATE;
   plan_ = std::move(p);
