@@ -48,6 +48,9 @@ Converted convert(const Bytes& file, const GUID& format, UINT bits_per_pixel, bo
 }
 
 TEST(DecodeIntoFormat, WholeFramesGiveTheBytesOfRowByRowConversion) {
+  const Picture bgra = pattern(29, 11, GUID_WICPixelFormat32bppBGRA, 32);
+  const Picture bgr = pattern(29, 11, GUID_WICPixelFormat24bppBGR, 24);
+  const Picture grey = pattern(29, 11, GUID_WICPixelFormat8bppGray, 8);
   const struct {
     const char* name;
     Bytes file;
@@ -57,6 +60,13 @@ TEST(DecodeIntoFormat, WholeFramesGiveTheBytesOfRowByRowConversion) {
       {"progressive.jpg", read_fixture("progressive.jpg")},
       {"grey.jpg", read_fixture("grey.jpg")},
       {"cmyk.jpg", read_fixture("cmyk.jpg")},
+      {"BGRA PNG", encode({&GUID_ContainerFormatPng, &bgra})},
+      {"BGR PNG", encode({&GUID_ContainerFormatPng, &bgr})},
+      {"grey PNG", encode({&GUID_ContainerFormatPng, &grey})},
+      {"grey_alpha.png", read_fixture("grey_alpha.png")},
+      {"rgb_trns.png", read_fixture("rgb_trns.png")},
+      {"rgba16.png", read_fixture("rgba16.png")},
+      {"palette_interlaced.png", read_fixture("palette_interlaced.png")},
   };
   const struct {
     const GUID& format;
