@@ -67,16 +67,62 @@ void paeth_pixels(std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
   }
 }
 
+// Sixteen bytes at a time: no byte depends on its neighbours.
+void up_row(std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+  }
+  for (; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + up[i]);
+}
+
+// Four four-byte pixels at a time: a running sum within the sixteen bytes (shifted by one pixel, then two),
+// plus the last pixel of the bytes before.
+void sub_four(std::uint8_t* row, std::size_t n) {
+  __m128i carry = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi8(v, carry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+    carry = _mm_shuffle_epi32(v, 0xFF);
+  }
+  for (; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (i >= 4 ? row[i - 4] : 0));
+}
+
+// Average of the pixel before and the one above, one pixel at a time in 16-bit lanes.
+template <std::size_t Bytes>
+void average_pixels(std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
+  const __m128i mask = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128();
+  for (std::size_t i = 0; i + Bytes <= n; i += Bytes) {
+    const __m128i mean = _mm_srli_epi16(_mm_add_epi16(a, load_pixel<Bytes>(up + i)), 1);
+    a = _mm_and_si128(_mm_add_epi16(load_pixel<Bytes>(row + i), mean), mask);
+    store_pixel<Bytes>(row + i, a);
+  }
+}
+
 template <std::size_t Bytes>
 void filter_row(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
   switch (filter) {
     case 1:
-      return sub<Bytes>(row, n);
-    case 2:
-      for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + up[i]);
+      if constexpr (Bytes == 4)
+        sub_four(row, n);
+      else
+        sub<Bytes>(row, n);
       return;
+    case 2:
+      return up_row(row, up, n);
     case 3:
-      return average<Bytes>(row, up, n);
+      if constexpr (Bytes == 3 || Bytes == 4)
+        average_pixels<Bytes>(row, up, n);
+      else
+        average<Bytes>(row, up, n);
+      return;
     default:
       if constexpr (Bytes == 3 || Bytes == 4)
         paeth_pixels<Bytes>(row, up, n);
