@@ -161,18 +161,19 @@ void png_write_memory(png_structp png, png_bytep bytes, std::size_t count) {
 }
 void png_flush_nothing(png_structp) {}
 
-// libpng's defaults: zlib's default level, adaptive filtering.
-Bytes png_encode_direct(const Bytes& bgra) {
+// libpng's defaults: zlib's default level, adaptive filtering; BGRA pixels, or BGR with three channels.
+Bytes png_encode_direct(const Bytes& bgra, unsigned channels = 4) {
   Bytes file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &file, png_write_memory, png_flush_nothing);
-  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, side, side, 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   std::vector<png_bytep> rows(side);
-  for (unsigned y = 0; y < side; ++y) rows[y] = const_cast<png_bytep>(&bgra[std::size_t{y} * side * 4]);
+  for (unsigned y = 0; y < side; ++y)
+    rows[y] = const_cast<png_bytep>(&bgra[std::size_t{y} * side * channels]);
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -522,6 +523,12 @@ int main(int argc, char** argv) {
       encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
   std::printf("PNG file, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n", ours,
               screenshot_png().size(), static_cast<double>(ours) / screenshot_png().size());
+  const std::size_t our_photo_png =
+      encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
+  const std::size_t libpng_photo_png = png_encode_direct(photo_bgr(), 3).size();
+  std::printf(
+      "PNG file of the photo, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n",
+      our_photo_png, libpng_photo_png, static_cast<double>(our_photo_png) / libpng_photo_png);
   const std::size_t our_jpeg =
       encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
   std::printf("JPEG file, service / libjpeg-turbo at quality 90: %zu / %zu bytes\n", our_jpeg,

@@ -1,15 +1,14 @@
 #include "platform/wic/png_fast_decode.h"
 
 #include <libdeflate.h>
-#include <sys/mman.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "platform/wic/direct_conversions.h"
+#include "platform/wic/huge_page_buffer.h"
 #include "platform/wic/png_unfilter.h"
 
 namespace tessalind::platform::wic {
@@ -201,31 +200,6 @@ int channels_of(int color_type) {
   }
 }
 
-// Room for the inflated rows, in 2 MiB pages where the system gives them, since its first touch of a page
-// otherwise costs as much as inflating into it.
-class FilteredBuffer {
- public:
-  explicit FilteredBuffer(std::size_t size) {
-    constexpr std::size_t huge_page = std::size_t{2} << 20;
-    if (size >= huge_page) {
-      bytes_ = static_cast<std::uint8_t*>(
-          std::aligned_alloc(huge_page, (size + huge_page - 1) / huge_page * huge_page));
-      if (bytes_) madvise(bytes_, size, MADV_HUGEPAGE);
-    } else {
-      bytes_ = static_cast<std::uint8_t*>(std::malloc(size));
-    }
-  }
-  ~FilteredBuffer() { std::free(bytes_); }
-  FilteredBuffer(const FilteredBuffer&) = delete;
-  FilteredBuffer& operator=(const FilteredBuffer&) = delete;
-
-  explicit operator bool() const { return bytes_ != nullptr; }
-  std::uint8_t* get() const { return bytes_; }
-
- private:
-  std::uint8_t* bytes_ = nullptr;
-};
-
 struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -253,7 +227,7 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
       stream = joined.data();
       stream_bytes = joined.size();
     }
-    FilteredBuffer filtered(filtered_bytes);
+    HugePageBuffer filtered(filtered_bytes);
     if (!filtered) return FastDecode::out_of_memory;
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return FastDecode::out_of_memory;
