@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/wic/direct_conversions.h"
+#include "platform/wic/integer_route.h"
 #include "platform/wic/pixel_pack.h"
 #include "platform/wic/pixel_unpack.h"
 #include "platform/wic/sample_encoding.h"
@@ -116,6 +117,38 @@ TEST(DirectConversions, EveryRowLengthStopsAtItsLastPixel) {
       EXPECT_TRUE(std::all_of(fast.begin() + size, fast.end(), [](std::uint8_t b) { return b == 0xEE; }))
           << "nothing written past a row of " << width;
     }
+}
+
+TEST(IntegerRoute, MatchesThePivotRouteByteForByte) {
+  const GUID* const integer_formats[] = {
+      &GUID_WICPixelFormatBlackWhite,  &GUID_WICPixelFormat2bppGray,    &GUID_WICPixelFormat4bppGray,
+      &GUID_WICPixelFormat8bppAlpha,   &GUID_WICPixelFormat8bppGray,    &GUID_WICPixelFormat16bppGray,
+      &GUID_WICPixelFormat1bppIndexed, &GUID_WICPixelFormat4bppIndexed, &GUID_WICPixelFormat8bppIndexed,
+      &GUID_WICPixelFormat24bppBGR,    &GUID_WICPixelFormat24bppRGB,    &GUID_WICPixelFormat32bppBGR,
+      &GUID_WICPixelFormat32bppBGRA,   &GUID_WICPixelFormat32bppPBGRA,  &GUID_WICPixelFormat32bppPRGBA,
+      &GUID_WICPixelFormat48bppRGB,    &GUID_WICPixelFormat48bppBGR,    &GUID_WICPixelFormat64bppRGB,
+      &GUID_WICPixelFormat64bppRGBA,   &GUID_WICPixelFormat64bppPRGBA,  &GUID_WICPixelFormat64bppPBGRA};
+  const std::vector<WICColor> palette = random_palette();
+  const std::uint32_t width = 256 * 256 + 3;  // past a whole number of the route's pieces
+  int pairs = 0;
+  for (const GUID* from : integer_formats)
+    for (const GUID* to : integer_formats) {
+      const PixelFormatInfo& from_info = *find_pixel_format(*from);
+      const PixelFormatInfo& to_info = *find_pixel_format(*to);
+      if (to_info.indexed() || to_info.packing == Packing::sub_byte) continue;  // the quantizer's
+      ASSERT_TRUE(integer_route_takes(from_info, to_info));
+      ++pairs;
+      const Pair pair{from_info, to_info, nullptr};
+      const std::vector<std::uint8_t> source = samples_for(from_info, width);
+      std::vector<std::uint8_t> fast(to_info.row_bytes(width));
+      convert_integer_row(from_info, to_info, source.data(), fast.data(), width, palette);
+      EXPECT_TRUE(fast == through_pivot(pair, source, width, palette))
+          << "pair " << pairs << ": " << from_info.bits_per_pixel << " to " << to_info.bits_per_pixel
+          << " bits";
+    }
+  EXPECT_FALSE(integer_route_takes(*find_pixel_format(GUID_WICPixelFormat64bppRGBAHalf),
+                                   *find_pixel_format(GUID_WICPixelFormat32bppBGRA)))
+      << "linear light stays on the pivot";
 }
 
 TEST(DirectConversions, PremultiplyRowHandlesEveryTailLength) {
