@@ -300,22 +300,21 @@ HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeade
   return decode(bytes, size, true, header, rows);
 }
 
-}  // namespace tessalind::platform::wic
-
-namespace tessalind::platform::wic {
-
-HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader& header, FramePixels& pixels) {
+HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader& header,
+                               FramePixels& pixels) {
   HRESULT hr = read_header(bytes, size, false, header);
   if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
   return SUCCEEDED(hr) ? decode(bytes, size, false, header, rows_of(header, pixels)) : hr;
 }
 
-HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header, FramePixels& pixels) {
+HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header,
+                                  FramePixels& pixels) {
   PngFrameFacts facts;
   HRESULT hr = read_header(bytes, size, false, header, &facts);
   if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
   if (FAILED(hr)) return hr;
-  switch (decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format, rows_of(header, pixels))) {
+  switch (decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format,
+                          rows_of(header, pixels))) {
     case FastDecode::decoded:
       return S_OK;
     case FastDecode::out_of_memory:
