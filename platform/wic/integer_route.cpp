@@ -284,6 +284,87 @@ std::uint32_t source_max_of(const PixelFormatInfo& format) {
   return format.bits_per_channel == 16 ? 65535 : 255;
 }
 
+// Straight samples into straight samples of the same precision and no grey to weigh: each stored sample is a
+// source sample moved, or a constant kept after them (0 for a colour the source lacks, max for alpha and
+// padding), with no table and no staging.
+template <typename T, std::uint32_t In, std::uint32_t Out>
+void rearrange(const std::uint8_t (&source_of)[9], const std::uint8_t* in, std::uint8_t* out,
+               std::uint32_t width) {
+  constexpr T max = static_cast<T>(~T{0});
+  for (std::uint32_t x = 0; x < width; ++x, in += In * sizeof(T), out += Out * sizeof(T)) {
+    T values[In + 2];
+    std::memcpy(values, in, In * sizeof(T));
+    values[In] = 0;
+    values[In + 1] = max;
+    for (std::uint32_t i = 0; i < Out; ++i)
+      std::memcpy(out + i * sizeof(T), &values[source_of[i]], sizeof(T));
+  }
+}
+
+template <typename T, std::uint32_t In>
+bool rearrange(std::uint32_t out_count, const std::uint8_t (&source_of)[9], const std::uint8_t* in,
+               std::uint8_t* out, std::uint32_t width) {
+  switch (out_count) {
+    case 1:
+      return rearrange<T, In, 1>(source_of, in, out, width), true;
+    case 3:
+      return rearrange<T, In, 3>(source_of, in, out, width), true;
+    case 4:
+      return rearrange<T, In, 4>(source_of, in, out, width), true;
+    default:
+      return false;
+  }
+}
+
+// Whether the two formats are such, and if so the rows rearranged.
+bool try_rearranging(const PixelFormatInfo& from, const PixelFormatInfo& to, const std::uint8_t* in,
+                     std::uint8_t* out, std::uint32_t width) {
+  if (from.packing != Packing::samples || from.indexed() || from.alpha == Alpha::premultiplied ||
+      to.alpha == Alpha::premultiplied || from.bits_per_channel != to.bits_per_channel)
+    return false;
+  const Roles roles = roles_of(from);
+  const bool grey = from.model == ColourModel::grey;
+  const std::uint32_t n = from.channel_count;
+  const auto slot = [n](int role, std::uint32_t absent) {
+    return static_cast<std::uint8_t>(role >= 0 ? role : n + absent);
+  };
+  std::uint8_t source_of[9] = {};
+  for (std::uint32_t i = 0; i < to.channel_count; ++i) {
+    switch (to.channels[i]) {
+      case Channel::red:
+        source_of[i] = slot(grey ? roles.grey : roles.r, 0);
+        break;
+      case Channel::green:
+        source_of[i] = slot(grey ? roles.grey : roles.g, 0);
+        break;
+      case Channel::blue:
+        source_of[i] = slot(grey ? roles.grey : roles.b, 0);
+        break;
+      case Channel::alpha:
+        source_of[i] = slot(roles.a, 1);
+        break;
+      case Channel::grey:
+        return false;  // weighed in floats
+      default:
+        source_of[i] = static_cast<std::uint8_t>(n + 1);
+    }
+  }
+  const bool wide = from.bits_per_channel == 16;
+  switch (n) {
+    case 1:
+      return wide ? rearrange<std::uint16_t, 1>(to.channel_count, source_of, in, out, width)
+                  : rearrange<std::uint8_t, 1>(to.channel_count, source_of, in, out, width);
+    case 3:
+      return wide ? rearrange<std::uint16_t, 3>(to.channel_count, source_of, in, out, width)
+                  : rearrange<std::uint8_t, 3>(to.channel_count, source_of, in, out, width);
+    case 4:
+      return wide ? rearrange<std::uint16_t, 4>(to.channel_count, source_of, in, out, width)
+                  : rearrange<std::uint8_t, 4>(to.channel_count, source_of, in, out, width);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool integer_route_takes(const PixelFormatInfo& from, const PixelFormatInfo& to) {
@@ -292,6 +373,7 @@ bool integer_route_takes(const PixelFormatInfo& from, const PixelFormatInfo& to)
 
 void convert_integer_row(const PixelFormatInfo& from, const PixelFormatInfo& to, const std::uint8_t* in,
                          std::uint8_t* out, std::uint32_t width, std::span<const WICColor> palette) {
+  if (try_rearranging(from, to, in, out, width)) return;
   // A piece at a time, through a buffer on the stack.
   constexpr std::uint32_t piece = 256;
   Straight pixels[piece];
