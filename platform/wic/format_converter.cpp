@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/wic/integer_route.h"
+#include "platform/wic/linear_route.h"
 #include "platform/wic/median_cut.h"
 #include "platform/wic/memory_guard.h"
 #include "platform/wic/palette.h"
@@ -130,7 +131,8 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   if (source_row_bytes * band_rows > 0xFFFFFFFFu) return E_INVALIDARG;
   std::vector<std::uint8_t> source_rows(source_row_bytes * band_rows);
   const bool integers = !plan.direct && !quantizer && integer_route_takes(from, to);
-  std::vector<PivotPixel> pivot(plan.direct || integers ? 0 : width);
+  const bool linear = !plan.direct && !quantizer && !integers && linear_route_takes(from, to);
+  std::vector<PivotPixel> pivot(plan.direct || integers || linear ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
   for (std::uint32_t band = first_row; band < end_row; band += band_rows) {
@@ -154,6 +156,10 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
       }
       if (integers) {
         convert_integer_row(from, to, in, out, width, plan.source_palette);
+        continue;
+      }
+      if (linear) {
+        convert_linear_row(from, to, in, out, width);
         continue;
       }
       unpack_row(from, in, width, plan.source_palette, pivot.data());

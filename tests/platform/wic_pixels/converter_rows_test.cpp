@@ -10,6 +10,7 @@
 
 #include "platform/wic/direct_conversions.h"
 #include "platform/wic/integer_route.h"
+#include "platform/wic/linear_route.h"
 #include "platform/wic/pixel_pack.h"
 #include "platform/wic/pixel_unpack.h"
 #include "platform/wic/sample_encoding.h"
@@ -149,6 +150,70 @@ TEST(IntegerRoute, MatchesThePivotRouteByteForByte) {
   EXPECT_FALSE(integer_route_takes(*find_pixel_format(GUID_WICPixelFormat64bppRGBAHalf),
                                    *find_pixel_format(GUID_WICPixelFormat32bppBGRA)))
       << "linear light stays on the pivot";
+}
+
+TEST(LinearRoute, EncodesEveryFloatAsThePivotsCurveDoes) {
+  auto pivot = [](float v) { return to_unorm(srgb_from_linear(v), 255); };
+  std::vector<float> values = {0.0f,    -0.0f, -1.0f,    1.0f,      2.0f, 1e-40f,
+                               -1e-40f, 1e30f, INFINITY, -INFINITY, NAN};
+  // Floats from 0 to past 1 at a stride, and every float near each level's edge.
+  for (std::uint32_t bits = 0; bits <= 0x3F900000u; bits += 1021) {
+    float v;
+    std::memcpy(&v, &bits, 4);
+    values.push_back(v);
+  }
+  for (std::uint32_t k = 1; k <= 255; ++k) {
+    float low = 0, high = 2;  // the edge of level k, by bisection on the pivot itself
+    for (int i = 0; i < 60; ++i) (pivot((low + high) / 2) >= k ? high : low) = (low + high) / 2;
+    std::uint32_t edge;
+    std::memcpy(&edge, &high, 4);
+    for (std::uint32_t bits = edge - 1024; bits <= edge + 1024; ++bits) {
+      float v;
+      std::memcpy(&v, &bits, 4);
+      values.push_back(v);
+    }
+  }
+  int wrong = 0;
+  for (const float v : values) wrong += srgb8_of_linear(v) != pivot(v);
+  EXPECT_EQ(wrong, 0) << "of " << values.size() << " floats";
+}
+
+TEST(LinearRoute, MatchesThePivotRouteByteForByte) {
+  const GUID* const sources[] = {&GUID_WICPixelFormat128bppRGBAFloat,
+                                 &GUID_WICPixelFormat128bppPRGBAFloat,
+                                 &GUID_WICPixelFormat96bppRGBFloat,
+                                 &GUID_WICPixelFormat64bppRGBAHalf,
+                                 &GUID_WICPixelFormat64bppRGBAFixedPoint,
+                                 &GUID_WICPixelFormat32bppGrayFloat,
+                                 &GUID_WICPixelFormat32bppRGBE};
+  const GUID* const targets[] = {&GUID_WICPixelFormat32bppBGRA,  &GUID_WICPixelFormat32bppRGBA,
+                                 &GUID_WICPixelFormat32bppPBGRA, &GUID_WICPixelFormat32bppPRGBA,
+                                 &GUID_WICPixelFormat24bppBGR,   &GUID_WICPixelFormat24bppRGB,
+                                 &GUID_WICPixelFormat32bppBGR,   &GUID_WICPixelFormat8bppAlpha};
+  std::mt19937 random(5);
+  const std::uint32_t width = 20000;
+  for (const GUID* from : sources) {
+    const PixelFormatInfo& from_info = *find_pixel_format(*from);
+    // Half the row random bytes (every size of float, NaN among them), half samples spread over 0 to 1.2.
+    std::vector<std::uint8_t> source(from_info.row_bytes(width));
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(random());
+    if (from_info.numeric == Numeric::float32)
+      for (std::size_t i = 0; i + 4 <= source.size() / 2; i += 4) {
+        const float v = static_cast<float>(random() % 12001) / 10000.0f;
+        std::memcpy(&source[i], &v, 4);
+      }
+    for (const GUID* to : targets) {
+      const PixelFormatInfo& to_info = *find_pixel_format(*to);
+      ASSERT_TRUE(linear_route_takes(from_info, to_info));
+      std::vector<std::uint8_t> fast(to_info.row_bytes(width));
+      convert_linear_row(from_info, to_info, source.data(), fast.data(), width);
+      EXPECT_TRUE(fast == through_pivot({from_info, to_info, nullptr}, source, width, {}))
+          << from_info.bits_per_pixel << " to " << to_info.bits_per_pixel << " bits";
+    }
+  }
+  EXPECT_FALSE(linear_route_takes(*find_pixel_format(GUID_WICPixelFormat128bppRGBAFloat),
+                                  *find_pixel_format(GUID_WICPixelFormat8bppGray)))
+      << "grey is weighed on the encoded values, by the pivot";
 }
 
 TEST(DirectConversions, PremultiplyRowHandlesEveryTailLength) {
