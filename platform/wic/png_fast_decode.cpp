@@ -22,7 +22,15 @@ std::uint32_t big_endian32(const std::uint8_t* p) {
 
 bool is_type(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
-// The pieces of the IDAT stream, when every chunk is whole, in its place and has a good CRC.
+// A chunk type is four ASCII letters; libpng refuses a file with any other.
+bool is_chunk_type(const std::uint8_t* type) {
+  for (int i = 0; i < 4; ++i)
+    if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'))) return false;
+  return true;
+}
+
+// The pieces of the IDAT stream, when every chunk is whole, named in letters, in its place and has a good
+// CRC.
 bool find_image_data(const std::uint8_t* bytes, std::size_t size,
                      std::vector<std::pair<const std::uint8_t*, std::size_t>>& pieces) {
   std::size_t position = 8;
@@ -33,7 +41,9 @@ bool find_image_data(const std::uint8_t* bytes, std::size_t size,
     if (length > 0x7FFFFFFFu || size - position - 12 < length) return false;
     const std::uint8_t* type = bytes + position + 4;
     const std::uint8_t* data = type + 4;
-    if (libdeflate_crc32(0, type, std::size_t{length} + 4) != big_endian32(data + length)) return false;
+    if (!is_chunk_type(type) ||
+        libdeflate_crc32(0, type, std::size_t{length} + 4) != big_endian32(data + length))
+      return false;
     position += std::size_t{length} + 12;
     if (first != is_type(type, "IHDR")) return false;
     if (is_type(type, "IDAT")) {

@@ -2,9 +2,10 @@
 // into a buffer of the frame's exact filtered size (so a stream that inflates to more cannot take more
 // memory), then unfiltered and written row by row in the caller's format. Whatever it does not take it
 // declines before writing a pixel's worth of trust, and libpng decodes that instead: interlaced frames,
-// 16-bit frames with a transparent colour, low-depth grey with one, chunks with a bad CRC or out of their
-// place, unknown critical chunks, a missing IEND, and any stream libdeflate does not inflate to exactly the
-// frame (corrupt, short, long or with a bad checksum), so that libpng's judgement of those stands.
+// 16-bit frames with a transparent colour, low-depth grey with one, chunks with a bad CRC, a name other than
+// four letters or out of their place, unknown critical chunks, a missing IEND, and any stream libdeflate does
+// not inflate to exactly the frame (corrupt, short, long or with a bad checksum), so that libpng's judgement
+// of those stands.
 #pragma once
 
 #include <cstddef>

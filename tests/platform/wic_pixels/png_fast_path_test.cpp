@@ -4,6 +4,7 @@
 // of PNG files named by TESSALIND_PNG_FILES (a system's icons and pixmaps, say) when it is set.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +174,14 @@ TEST(PngFastPath, DamagedFilesGiveLibpngsAnswer) {
     flipped[at] ^= 0x10;
     damaged.emplace_back("byte flipped at " + std::to_string(at), flipped);
   }
+  // A chunk named other than in letters after the image, with its CRC right: libpng refuses the file.
+  Bytes misnamed(good.begin(), good.end() - 12);
+  const std::uint8_t chunk[] = {0, 0, 0, 1, '?', 'K', '2', 0xE5, 7};
+  misnamed.insert(misnamed.end(), chunk, chunk + sizeof chunk);
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, chunk + 4, 5));
+  for (int i = 0; i < 4; ++i) misnamed.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+  misnamed.insert(misnamed.end(), good.end() - 12, good.end());
+  damaged.emplace_back("a chunk named '?K2\\xE5'", misnamed);
   for (const auto& [name, file] : damaged) expect_same_as_libpng(file, name);
 }
 
