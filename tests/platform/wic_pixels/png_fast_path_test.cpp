@@ -22,7 +22,7 @@ namespace {
 using namespace platform::wic;
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngKind {
   int color_type;
   int bit_depth;
   bool interlaced;
@@ -36,15 +36,15 @@ void append(png_structp png, png_bytep bytes, std::size_t count) {
 
 // A 37 x 23 picture of flat runs, ramps and noise, so that the writer's adaptive filtering takes every
 // filter type; a transparent colour that some pixels have.
-Bytes make_png(const PngSpec& spec) {
+Bytes make_png(const PngKind& made) {
   constexpr png_uint_32 width = 37, height = 23;
-  const int channels = spec.color_type == PNG_COLOR_TYPE_RGB          ? 3
-                       : spec.color_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
-                       : spec.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+  const int channels = made.color_type == PNG_COLOR_TYPE_RGB          ? 3
+                       : made.color_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                       : made.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                       : 1;
-  const std::size_t row_bytes = (std::size_t{width} * channels * spec.bit_depth + 7) / 8;
+  const std::size_t row_bytes = (std::size_t{width} * channels * made.bit_depth + 7) / 8;
   std::vector<Bytes> rows(height, Bytes(row_bytes));
-  std::mt19937 random(static_cast<unsigned>(spec.color_type * 100 + spec.bit_depth));
+  std::mt19937 random(static_cast<unsigned>(made.color_type * 100 + made.bit_depth));
   for (png_uint_32 y = 0; y < height; ++y)
     for (std::size_t i = 0; i < row_bytes; ++i)
       rows[y][i] = y % 4 == 0   ? 0x40
@@ -59,25 +59,25 @@ Bytes make_png(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &file, append, nullptr);
-  png_set_IHDR(png, info, width, height, spec.bit_depth, spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, width, height, made.bit_depth, made.color_type,
+               made.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (spec.color_type == PNG_COLOR_TYPE_PALETTE) {
-    std::vector<png_color> colours(std::size_t{1} << spec.bit_depth);
+  if (made.color_type == PNG_COLOR_TYPE_PALETTE) {
+    std::vector<png_color> colours(std::size_t{1} << made.bit_depth);
     for (std::size_t i = 0; i < colours.size(); ++i)
       colours[i] = {static_cast<png_byte>(i * 3), static_cast<png_byte>(255 - i),
                     static_cast<png_byte>(i * 7)};
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-    if (spec.transparency) {
+    if (made.transparency) {
       const png_byte alphas[] = {0, 128, 255};
       png_set_tRNS(png, info, alphas, 3, nullptr);
     }
-  } else if (spec.transparency) {
+  } else if (made.transparency) {
     // The first pixel's colour, which other pixels of the flat rows share.
     png_color_16 key{};
-    const unsigned max = (1u << spec.bit_depth) - 1;
+    const unsigned max = (1u << made.bit_depth) - 1;
     const unsigned sample =
-        spec.bit_depth == 16 ? 0x4040 : (0x40u >> (8 - std::min(spec.bit_depth, 8))) & max;
+        made.bit_depth == 16 ? 0x4040 : (0x40u >> (8 - std::min(made.bit_depth, 8))) & max;
     key.gray = key.red = key.green = key.blue = static_cast<png_uint_16>(sample);
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
