@@ -1,7 +1,8 @@
 // The format converter's cost beside its baselines, in one run, on a 4096 × 4096 image:
 // - 32bppBGRA → 32bppPBGRA through IWICFormatConverter::CopyPixels, against memcpy of the
 //   same bytes and against a plain per-byte premultiplying loop;
-// - 24bppBGR → 32bppBGRA (a direct path) and 64bppRGBA → 32bppBGRA (the pivot route).
+// - direct paths: 24bppBGR → 32bppBGRA and → 32bppRGBA, 64bppRGBA → 32bppBGRA;
+// - the generic route: 64bppRGBA → 48bppRGB (integers at both ends) and 128bppRGBAFloat → 32bppBGRA;
 // - 32bppBGRA → 8bppIndexed of a photograph-like 4096 × 4096 image (smooth colour and noise), with a
 //   caller's palette of 256 colours and with a median-cut palette of the image, against a plain search of
 //   every palette entry for each pixel (whose bytes the converter's must equal).
@@ -44,14 +45,14 @@ ComPtr<IWICBitmap> bitmap_of(const GUID& format, UINT bytes_per_pixel) {
   return bitmap;
 }
 
-void convert(benchmark::State& state, const GUID& from, UINT from_bytes, const GUID& to) {
+void convert(benchmark::State& state, const GUID& from, UINT from_bytes, const GUID& to, UINT to_bytes = 4) {
   const ComPtr<IWICBitmap> source = bitmap_of(from, from_bytes);
   ComPtr<IWICFormatConverter> converter;
   tessalind::platform::wic::create_format_converter(converter.put());
   converter->Initialize(source.get(), to, WICBitmapDitherTypeNone, nullptr, 0.0, WICBitmapPaletteTypeCustom);
-  std::vector<BYTE> out(std::size_t{side} * side * 4);
+  std::vector<BYTE> out(std::size_t{side} * side * to_bytes);
   for (auto _ : state) {
-    if (converter->CopyPixels(nullptr, side * 4, static_cast<UINT>(out.size()), out.data()) != S_OK)
+    if (converter->CopyPixels(nullptr, side * to_bytes, static_cast<UINT>(out.size()), out.data()) != S_OK)
       state.SkipWithError("CopyPixels failed");
     benchmark::DoNotOptimize(out.data());
   }
@@ -67,6 +68,22 @@ void BM_ConverterBgrToBgra(benchmark::State& state) {
   convert(state, GUID_WICPixelFormat24bppBGR, 3, GUID_WICPixelFormat32bppBGRA);
 }
 BENCHMARK(BM_ConverterBgrToBgra)->Unit(benchmark::kMillisecond);
+
+void BM_ConverterBgrToRgba(benchmark::State& state) {
+  convert(state, GUID_WICPixelFormat24bppBGR, 3, GUID_WICPixelFormat32bppRGBA);
+}
+BENCHMARK(BM_ConverterBgrToRgba)->Unit(benchmark::kMillisecond);
+
+void BM_ConverterRgba64ToRgb48(benchmark::State& state) {
+  convert(state, GUID_WICPixelFormat64bppRGBA, 8, GUID_WICPixelFormat48bppRGB, 6);
+}
+BENCHMARK(BM_ConverterRgba64ToRgb48)->Unit(benchmark::kMillisecond);
+
+// Random bytes make floats of every size, NaN and infinity among them, as a worst case.
+void BM_ConverterRgbaFloatToBgra(benchmark::State& state) {
+  convert(state, GUID_WICPixelFormat128bppRGBAFloat, 16, GUID_WICPixelFormat32bppBGRA);
+}
+BENCHMARK(BM_ConverterRgbaFloatToBgra)->Unit(benchmark::kMillisecond);
 
 void BM_ConverterRgba64ToBgra(benchmark::State& state) {
   convert(state, GUID_WICPixelFormat64bppRGBA, 8, GUID_WICPixelFormat32bppBGRA);
@@ -219,8 +236,14 @@ int main(int argc, char** argv) {
               reporter.ratio("BM_ConverterBgraToPbgra", "BM_PlainPremultiplyLoop"));
   std::printf("BGR -> BGRA converter / memcpy:                    %.2f\n",
               reporter.ratio("BM_ConverterBgrToBgra", "BM_Memcpy"));
-  std::printf("RGBA64 -> BGRA (pivot route) / memcpy:              %.2f\n",
+  std::printf("BGR -> RGBA converter / memcpy:                    %.2f\n",
+              reporter.ratio("BM_ConverterBgrToRgba", "BM_Memcpy"));
+  std::printf("RGBA64 -> BGRA converter / memcpy:                 %.2f\n",
               reporter.ratio("BM_ConverterRgba64ToBgra", "BM_Memcpy"));
+  std::printf("RGBA64 -> RGB48 (generic route) / memcpy:          %.2f\n",
+              reporter.ratio("BM_ConverterRgba64ToRgb48", "BM_Memcpy"));
+  std::printf("RGBA float -> BGRA (generic route) / memcpy:       %.2f\n",
+              reporter.ratio("BM_ConverterRgbaFloatToBgra", "BM_Memcpy"));
   std::printf("BGRA -> indexed, caller's palette / plain search:   %.3f\n",
               reporter.ratio("BM_IndexedCallersPalette", "BM_PlainNearestSearch"));
   std::printf("BGRA -> indexed, median cut / plain search:        %.3f\n",

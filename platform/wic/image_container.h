@@ -25,6 +25,12 @@ class ImageContainer {
   virtual HRESULT decode_frame(UINT index, const FrameRows& rows) const = 0;
   // Whether frame index may be decoded, as far as its headers tell, before room for its pixels is made.
   virtual HRESULT check_frame(UINT index) const { return check_frame_size(frame_header(index)); }
+  // Decodes every row of frame index into rows in format, where the codec makes that format itself, with
+  // the pixels a conversion of decode_frame's rows would give; rows are each at least format's row long.
+  // WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT says the codec does not make format, and the caller converts.
+  virtual HRESULT decode_frame_as(UINT /*index*/, const GUID& /*format*/, const FrameRows& /*rows*/) const {
+    return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  }
   // The colour table of the whole file, where the format has one.
   virtual const std::vector<WICColor>* container_palette() const { return nullptr; }
 };

@@ -31,13 +31,38 @@ void judge_message(j_common_ptr info, int level) {
 }
 void drop_message(j_common_ptr, int) {}
 
+// The processes and sample sizes libjpeg-turbo names but is not built to decode.
+bool is_unsupported(int code) {
+  return code == JERR_BAD_PRECISION || code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED;
+}
+Outcome failure_of(const jpeg_error_mgr& manager) {
+  return is_unsupported(manager.msg_code) ? Outcome::unsupported : Outcome::corrupt;
+}
+
+// Called between the scans libjpeg absorbs: a file of endless tiny scans would otherwise take minutes.
+void limit_scans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > max_scans) raise_error(info);
+}
+
 void start_error(jpeg_error_mgr* manager, j_common_ptr info, void (*emit)(j_common_ptr, int)) {
   info->err = jpeg_std_error(manager);
   manager->error_exit = raise_error;
   manager->emit_message = emit;
 }
 
-J_COLOR_SPACE output_space_of(J_COLOR_SPACE space) {
+J_COLOR_SPACE output_space_of(J_COLOR_SPACE space, RowLayout layout) {
+  switch (layout) {
+    case RowLayout::native:
+      break;
+    case RowLayout::bgr:
+      return JCS_EXT_BGR;
+    case RowLayout::rgb:
+      return JCS_EXT_RGB;
+    case RowLayout::bgrx:
+      return JCS_EXT_BGRX;
+    case RowLayout::rgbx:
+      return JCS_EXT_RGBX;
+  }
   switch (space) {
     case JCS_GRAYSCALE:
       return JCS_GRAYSCALE;
@@ -180,20 +205,20 @@ bool finish_frame(Compressor* compressor) {
 
 }  // namespace
 
-bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
+Outcome read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
   jpeg_decompress_struct info{};
   ErrorExit error;
   start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
-    return false;
+    return failure_of(error.manager);
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   facts->width = info.image_width;
   facts->height = info.image_height;
-  switch (output_space_of(info.jpeg_color_space)) {
+  switch (output_space_of(info.jpeg_color_space, RowLayout::native)) {
     case JCS_GRAYSCALE:
       facts->model = ColorModel::grey;
       break;
@@ -209,22 +234,25 @@ bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
   facts->x_density = info.X_density;
   facts->y_density = info.Y_density;
   jpeg_destroy_decompress(&info);
-  return true;
+  return Outcome::decoded;
 }
 
-bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
-               std::uint32_t height) {
+Outcome read_rows(const std::uint8_t* bytes, std::size_t size, RowLayout layout, std::uint8_t* pixels,
+                  std::size_t row_bytes, std::uint32_t height) {
   jpeg_decompress_struct info{};
   ErrorExit error;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = limit_scans;
   start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
-    return false;
+    return failure_of(error.manager);
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = output_space_of(info.jpeg_color_space);
+  info.out_color_space = output_space_of(info.jpeg_color_space, layout);
   jpeg_start_decompress(&info);
   if (info.output_height != height || info.output_width * info.output_components > row_bytes)
     raise_error(reinterpret_cast<j_common_ptr>(&info));
@@ -234,7 +262,7 @@ bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return true;
+  return Outcome::decoded;
 }
 
 Failure begin(const WriteRequest& request, Compressor*& out) {

@@ -21,10 +21,24 @@ struct Facts {
   std::uint16_t y_density = 0;
 };
 
-bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts);
-// Decodes every row into pixels (row_bytes apart); false when the data is corrupt or ends early.
-bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
-               std::uint32_t height);
+enum class Outcome { decoded, corrupt, unsupported };
+
+// unsupported: a file libjpeg-turbo reads the header of but does not decode (12-bit samples, lossless or
+// hierarchical processes).
+Outcome read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts);
+
+// The layouts rows are decoded into: the file's own (Facts::model), or for grey and colour files, three
+// bytes a pixel in either order, or four with the fourth byte 0xFF.
+enum class RowLayout { native, bgr, rgb, bgrx, rgbx };
+
+// A progressive file may hold no more scans than this; past it, decoding stops as corrupt. Real encoders
+// write ten or so, while each extra scan costs a pass over the whole frame.
+constexpr int max_scans = 1000;
+
+// Decodes every row into pixels (row_bytes apart) in layout; corrupt when the data is corrupt, ends early or
+// has too many scans.
+Outcome read_rows(const std::uint8_t* bytes, std::size_t size, RowLayout layout, std::uint8_t* pixels,
+                  std::size_t row_bytes, std::uint32_t height);
 
 struct WriteRequest {
   std::uint32_t width;
