@@ -117,7 +117,10 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   const std::uint64_t source_row_bytes = from.row_bytes(width);
   if (source_row_bytes > 0xFFFFFFFFu) return E_INVALIDARG;
   std::vector<std::uint8_t> source_row(source_row_bytes);
-  std::vector<PivotPixel> pivot(plan.direct ? 0 : width);
+  // 8-bit colour the quantizer matches from its bytes, with no pivot between.
+  ByteSamples samples{};
+  const bool quantize_bytes = quantizer && quantizer->takes_bytes() && byte_samples_of(from, samples);
+  std::vector<PivotPixel> pivot(plan.direct || quantize_bytes ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
   for (std::uint32_t y = first_row; y < end_row; ++y) {
@@ -133,9 +136,12 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
       plan.direct(source_row.data(), out, width, plan.source_palette);
       continue;
     }
-    unpack_row(from, source_row.data(), width, plan.source_palette, pivot.data());
+    if (!quantize_bytes) unpack_row(from, source_row.data(), width, plan.source_palette, pivot.data());
     if (quantizer) {
-      quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
+      if (quantize_bytes)
+        quantizer->quantize_bytes(source_row.data(), samples, width, indices.data());
+      else
+        quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
       if (wanted)
         pack_indices(to.bits_per_pixel, indices.data() + skip, static_cast<std::uint32_t>(rect.Width), out);
     } else {
