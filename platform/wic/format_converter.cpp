@@ -120,6 +120,7 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   // 8-bit colour the quantizer matches from its bytes, with no pivot between.
   ByteSamples samples{};
   const bool quantize_bytes = quantizer && quantizer->takes_bytes() && byte_samples_of(from, samples);
+  if (quantize_bytes) quantizer->expect_bytes(std::uint64_t{width} * (end_row - first_row));
   std::vector<PivotPixel> pivot(plan.direct || quantize_bytes ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;

@@ -138,7 +138,7 @@ void Quantizer::quantize_bytes(const std::uint8_t* row, const ByteSamples& sampl
   for (std::uint32_t i = 0; i < width; ++i, row += samples.bytes_per_pixel) {
     float a = samples.a < 0 ? 255.0f : row[samples.a];
     if (a < alpha_threshold_) a = 0;
-    indices[i] = nearest_.nearest(row[samples.r], row[samples.g], row[samples.b], a);
+    indices[i] = nearest_.nearest_whole(row[samples.r], row[samples.g], row[samples.b], a);
   }
 }
 
