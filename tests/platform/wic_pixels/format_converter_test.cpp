@@ -1,6 +1,8 @@
 // The format converter through IWICFormatConverter: known pixel values across formats, the
 // premultiplying rule, grey weights, indexed targets, and its errors.
+#include <array>
 #include <cmath>
+#include <random>
 
 #include "tests/platform/wic_pixels/pixels.h"
 
@@ -317,6 +319,76 @@ TEST(IndexedTargets, TheAlphaThresholdSendsFaintPixelsToTheTransparentEntry) {
   const auto at_half = converter_over(source.get(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,
                                       palette.get(), 50.0);
   EXPECT_EQ(pixels_of(at_half.get(), 3), (Bytes{1, 0, 0}));
+}
+
+TEST(IndexedTargets, EightBitSourcesGiveTheIndicesOfTheSameColoursInSixteenBits) {
+  // 256 x 256 pixels drawn from 3000 colours, a third of them translucent, so colours come again and
+  // again; the same pixels in 64bppRGBA (each sample v as v * 257) are the reference.
+  constexpr UINT width = 256, height = 256;
+  std::mt19937 random(11);
+  std::vector<std::array<std::uint8_t, 4>> colours(3000);  // r, g, b, a
+  for (auto& c : colours)
+    c = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()),
+         std::uint8_t(random() % 3 ? 255 : random())};
+  std::vector<std::array<std::uint8_t, 4>> pixels(width * height);
+  for (auto& p : pixels) p = colours[random() % colours.size()];
+  auto wide = [&](bool opaque) {
+    Bytes out;
+    for (const auto& p : pixels)
+      for (int i = 0; i < 4; ++i) {
+        const unsigned v = (opaque && i == 3 ? 255u : p[i]) * 257u;
+        out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+      }
+    return out;
+  };
+  // Where each format keeps red, green, blue and alpha (-1: no alpha; a padding byte gets noise).
+  const struct {
+    const char* name;
+    const GUID* format;
+    int bytes, r, g, b, a;
+  } formats[] = {
+      {"32bppBGRA", &GUID_WICPixelFormat32bppBGRA, 4, 2, 1, 0, 3},
+      {"32bppRGBA", &GUID_WICPixelFormat32bppRGBA, 4, 0, 1, 2, 3},
+      {"32bppBGR", &GUID_WICPixelFormat32bppBGR, 4, 2, 1, 0, -1},
+      {"24bppBGR", &GUID_WICPixelFormat24bppBGR, 3, 2, 1, 0, -1},
+      {"24bppRGB", &GUID_WICPixelFormat24bppRGB, 3, 0, 1, 2, -1},
+  };
+  std::vector<WICColor> opaque_entries, any_alpha_entries;
+  for (int i = 0; i < 256; ++i) {
+    const WICColor rgb = random() & 0xFFFFFF;
+    opaque_entries.push_back(0xFF000000 | rgb);
+    any_alpha_entries.push_back((i % 4 ? 0xFF000000 : (random() & 0xFF) << 24) | rgb);
+  }
+  const struct {
+    const char* name;
+    std::vector<WICColor> entries;
+    double alpha_threshold;
+    WICBitmapDitherType dither = WICBitmapDitherTypeNone;
+  } palettes[] = {
+      {"opaque entries", opaque_entries, 0.0},
+      {"opaque entries, threshold 50", opaque_entries, 50.0},
+      {"translucent entries", any_alpha_entries, 0.0},
+      {"translucent entries, threshold 50", any_alpha_entries, 50.0},
+      {"opaque entries, ordered dither", opaque_entries, 0.0, WICBitmapDitherTypeOrdered8x8},
+      {"opaque entries, error diffusion", opaque_entries, 0.0, WICBitmapDitherTypeErrorDiffusion},
+  };
+  for (const auto& f : formats) {
+    Bytes narrow;
+    for (const auto& p : pixels)
+      for (int i = 0; i < f.bytes; ++i)
+        narrow.push_back(i == f.r ? p[0] : i == f.g ? p[1] : i == f.b ? p[2] : i == f.a ? p[3] : random());
+    const auto source = bitmap_of(*f.format, width, narrow, height);
+    const auto reference = bitmap_of(GUID_WICPixelFormat64bppRGBA, width, wide(f.a < 0), height);
+    for (const auto& p : palettes) {
+      const auto palette = palette_of(p.entries);
+      const auto converted = converter_over(source.get(), GUID_WICPixelFormat8bppIndexed, p.dither,
+                                            palette.get(), p.alpha_threshold);
+      const auto expected = converter_over(reference.get(), GUID_WICPixelFormat8bppIndexed, p.dither,
+                                           palette.get(), p.alpha_threshold);
+      EXPECT_EQ(pixels_of(converted.get(), width), pixels_of(expected.get(), width))
+          << f.name << ", " << p.name;
+    }
+  }
 }
 
 TEST(IndexedTargets, MedianCutOfFewColoursGivesExactlyThoseColours) {
