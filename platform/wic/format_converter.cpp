@@ -107,8 +107,13 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
     quantizer = diffusion_.get();
     first_row = diffusion_next_row_;
   } else if (plan.quantized) {
-    own_quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
-                                                !to.indexed(), plan.width);
+    {
+      std::lock_guard lock(spare_mutex_);
+      own_quantizer = std::move(spare_quantizer_);
+    }
+    if (!own_quantizer)
+      own_quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
+                                                  !to.indexed(), plan.width);
     quantizer = own_quantizer.get();
   }
   const auto x0 = static_cast<std::uint32_t>(diffused ? 0 : rect.X);
@@ -120,7 +125,7 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   // 8-bit colour the quantizer matches from its bytes, with no pivot between.
   ByteSamples samples{};
   const bool quantize_bytes = quantizer && quantizer->takes_bytes() && byte_samples_of(from, samples);
-  if (quantize_bytes) quantizer->expect_bytes(std::uint64_t{width} * (end_row - first_row));
+  if (quantize_bytes) quantizer->expect_bytes(std::uint64_t{plan.width} * plan.height);
   std::vector<PivotPixel> pivot(plan.direct || quantize_bytes ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
@@ -150,6 +155,10 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
     }
   }
   if (diffused) diffusion_next_row_ = end_row;
+  if (own_quantizer) {
+    std::lock_guard lock(spare_mutex_);
+    spare_quantizer_ = std::move(own_quantizer);
+  }
   return S_OK;
 }
 

@@ -147,7 +147,7 @@ void NearestColour::make_memo(std::uint64_t lookups) {
   // About one slot for every 16 lookups, a megabyte at most: an image's colours near one another come
   // again within a few rows.
   constexpr std::uint64_t fewest = std::uint64_t{1} << 16, most_slots = std::uint64_t{1} << 18;
-  if (weigh_alpha_ || lookups < fewest) return;
+  if (weigh_alpha_ || lookups < fewest || !memo_.empty()) return;
   const std::uint64_t slots = std::min(most_slots, std::bit_ceil(lookups / 16));
   memo_shift_ = 32 - static_cast<unsigned>(std::countr_zero(slots));
   memo_.assign(slots, nearest(0, 0, 0, 255));

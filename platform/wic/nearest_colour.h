@@ -27,7 +27,8 @@ class NearestColour {
   // The same answer for a colour of whole numbers, remembered for opaque matching once make_memo has
   // made room, so that an image's repeated colours are matched once.
   std::uint8_t nearest_whole(std::uint32_t r, std::uint32_t g, std::uint32_t b, float a);
-  // Room to remember opaque colours for about lookups calls of nearest_whole; none for a few.
+  // Room to remember opaque colours for about lookups calls of nearest_whole; none for a few. Once made,
+  // the memo stays, and what it holds.
   void make_memo(std::uint64_t lookups);
   // The same answer from a search of every entry.
   std::uint8_t search_all(float r, float g, float b, float a) const;

@@ -41,7 +41,7 @@ class Quantizer {
   bool takes_bytes() const { return !grey_ && matrix_.empty() && errors_.empty(); }
   // width pixels of samples' layout into palette indices, the same ones quantize_row gives for the
   // same pixels unpacked (an 8-bit sample v unpacks to v / 255, which times 255 is v again, exactly).
-  // Readies quantize_bytes for about pixels pixels.
+  // Readies quantize_bytes for about pixels pixels (the first call decides).
   void expect_bytes(std::uint64_t pixels) { nearest_.make_memo(pixels); }
   void quantize_bytes(const std::uint8_t* row, const ByteSamples& samples, std::uint32_t width,
                       std::uint8_t* indices);

@@ -1,8 +1,11 @@
 // The format converter through IWICFormatConverter: known pixel values across formats, the
 // premultiplying rule, grey weights, indexed targets, and its errors.
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "tests/platform/wic_pixels/pixels.h"
 
@@ -454,6 +457,52 @@ TEST(IndexedTargets, DitheringMixesNeighbouringEntriesOnAFlatGrey) {
       EXPECT_EQ(white, indices.size()) << "128 is nearer to white";
     else
       EXPECT_NEAR(static_cast<double>(white) / indices.size(), 0.5, 0.05) << "dither " << dither;
+  }
+}
+
+TEST(IndexedTargets, AConverterReadInPartsAndFromThreadsGivesTheWholeReadsBytes) {
+  // One converter kept between calls: bands, odd rectangles and four threads at once read what one
+  // whole read gives, without dither and with an ordered one.
+  constexpr UINT width = 300, height = 280;
+  std::mt19937 random(3);
+  Bytes bgra(std::size_t{width} * height * 4);
+  for (std::size_t i = 0; i < bgra.size(); ++i)
+    bgra[i] =
+        i % 4 == 3 ? 255 : static_cast<std::uint8_t>((i / 4 % width + i / 4 / width) / 3 + random() % 8);
+  const auto source = bitmap_of(GUID_WICPixelFormat32bppBGRA, width, bgra, height);
+  for (const WICBitmapDitherType dither : {WICBitmapDitherTypeNone, WICBitmapDitherTypeOrdered4x4}) {
+    const auto converter = converter_over(source.get(), GUID_WICPixelFormat8bppIndexed, dither, nullptr, 0.0,
+                                          WICBitmapPaletteTypeMedianCut);
+    const Bytes whole = pixels_of(converter.get(), width);
+    auto read_rect = [&](const WICRect& r, Bytes& into) {
+      Bytes part(std::size_t(r.Width) * r.Height);
+      if (converter->CopyPixels(&r, r.Width, static_cast<UINT>(part.size()), part.data()) != S_OK)
+        return false;
+      for (INT y = 0; y < r.Height; ++y)
+        std::copy_n(part.begin() + y * r.Width, r.Width, into.begin() + (r.Y + y) * width + r.X);
+      return true;
+    };
+    Bytes banded(whole.size()), patched(whole.size());
+    for (INT y = 0; y < INT(height); y += 7)
+      ASSERT_TRUE(read_rect({0, y, INT(width), std::min(7, INT(height) - y)}, banded));
+    EXPECT_EQ(banded, whole) << "bands, dither " << dither;
+    for (INT y = 0; y < INT(height); y += 40)
+      for (INT x = 0; x < INT(width); x += 75) ASSERT_TRUE(read_rect({x, y, 75, 40}, patched));
+    EXPECT_EQ(patched, whole) << "rectangles, dither " << dither;
+    std::vector<Bytes> per_thread(4, Bytes(whole.size()));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (std::size_t t = 0; t < per_thread.size(); ++t)
+      threads.emplace_back([&, t] {
+        for (INT y = INT(t); y < INT(height); y += 4)
+          if (!read_rect({0, y, INT(width), 1}, per_thread[t])) ++failures;
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    Bytes joined(whole.size());
+    for (UINT y = 0; y < height; ++y)
+      std::copy_n(per_thread[y % 4].begin() + y * width, width, joined.begin() + y * width);
+    EXPECT_EQ(joined, whole) << "threads, dither " << dither;
   }
 }
 
