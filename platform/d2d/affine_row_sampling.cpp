@@ -248,8 +248,10 @@ TESSALIND_AVX2_INLINE void prefetch_below8_avx2(const engine::PixelBuffer& bitma
                                    _mm256_cvttps_epi32(hold8_avx2(below_v, l.first_v, l.last_v)), stride));
   // Addresses as integers: the row below the last is only asked for, never read, and a pointer
   // there would be past the bitmap.
+  // Every other lane: neighbouring lanes' pixels mostly share cache lines, and asking for all
+  // eight cost an image in cache more than it saved one drawn from memory.
   const auto base = reinterpret_cast<std::uintptr_t>(bitmap.pixels);
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < 8; k += 2) {
     const std::uintptr_t at = base + std::uintptr_t(std::intptr_t{offsets[k]});
     _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
     if (both_rows)
