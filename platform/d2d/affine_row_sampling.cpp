@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/d2d/sample_lanes.h"
@@ -248,15 +249,22 @@ TESSALIND_AVX2_INLINE void prefetch_below8_avx2(const engine::PixelBuffer& bitma
                                    _mm256_cvttps_epi32(hold8_avx2(below_v, l.first_v, l.last_v)), stride));
   // Addresses as integers: the row below the last is only asked for, never read, and a pointer
   // there would be past the bitmap.
-  // Every other lane: neighbouring lanes' pixels mostly share cache lines, and asking for all
-  // eight cost an image in cache more than it saved one drawn from memory.
   const auto base = reinterpret_cast<std::uintptr_t>(bitmap.pixels);
-  for (int k = 0; k < 8; k += 2) {
+  for (int k = 0; k < 8; ++k) {
     const std::uintptr_t at = base + std::uintptr_t(std::intptr_t{offsets[k]});
     _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
     if (both_rows)
       _mm_prefetch(reinterpret_cast<const char*>(at + std::uintptr_t(bitmap.stride)), _MM_HINT_T0);
   }
+}
+
+// How far in bytes the pixels kRowsAhead device rows below lie from those of a point: the
+// linear kernel asks for its taps' lines moved by this (a hint, so neither held to the bitmap
+// nor exact; a map too large for it asks for nothing further on).
+std::intptr_t rows_ahead_offset(const engine::PixelBuffer& bitmap, const SampleStep& step) {
+  const float du = kRowsAhead * step.row_du, dv = kRowsAhead * step.row_dv;
+  if (!(std::fabs(du) < 65536.0f && std::fabs(dv) < 65536.0f)) return 0;
+  return std::intptr_t(dv) * std::intptr_t(bitmap.stride) + std::intptr_t(du) * 4;
 }
 
 // The AVX2 kernels address pixels by 32-bit byte offsets from the bitmap's first.
@@ -295,10 +303,11 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
                 stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
   const __m256i last_left = _mm256_set1_epi32(l.last_x - 1), last_y = _mm256_set1_epi32(l.last_y);
   alignas(32) std::int32_t upper[8], lower[8];
+  const std::uintptr_t ahead = std::uintptr_t(reinterpret_cast<std::uintptr_t>(bitmap.pixels)) +
+                               std::uintptr_t(rows_ahead_offset(bitmap, step));
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
-    prefetch_below8_avx2(bitmap, l, step, u, v, stride, true);
     const __m256i tu = fixed8_avx2(hold8_avx2(_mm256_sub_ps(u, half), l.first_u, l.last_u));
     const __m256i tv = fixed8_avx2(hold8_avx2(_mm256_sub_ps(v, half), l.first_v, l.last_v));
     // The left column held to leave room for the right one, whose weight is then 256.
@@ -307,6 +316,14 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
     const __m256i bottom = _mm256_sub_epi32(top, _mm256_cmpgt_epi32(last_y, top));
     _mm256_store_si256(reinterpret_cast<__m256i*>(upper), offsets8_avx2(left, top, stride));
     _mm256_store_si256(reinterpret_cast<__m256i*>(lower), offsets8_avx2(left, bottom, stride));
+    // Every other lane: neighbouring lanes' pixels mostly share cache lines, and asking for
+    // all eight cost an image in cache more than it saved one drawn from memory.
+    for (int k = 0; k < 8; k += 2) {
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + std::uintptr_t(std::intptr_t{upper[k]})),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + std::uintptr_t(std::intptr_t{lower[k]})),
+                   _MM_HINT_T0);
+    }
     __m256i wx[2], wy[2];
     spread_weights_avx2(_mm256_sub_epi32(tu, _mm256_slli_epi32(left, 8)), &wx[0], &wx[1]);
     spread_weights_avx2(_mm256_and_si256(tv, fraction), &wy[0], &wy[1]);
