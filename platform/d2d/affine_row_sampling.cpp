@@ -328,6 +328,7 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
     _mm256_store_si256(reinterpret_cast<__m256i*>(lower), offsets8_avx2(left, bottom, stride));
     // Every other lane: neighbouring lanes' pixels mostly share cache lines, and asking for
     // all eight cost an image in cache more than it saved one drawn from memory.
+#pragma GCC unroll 4
     for (int k = 0; k < 8; k += 2) {
       _mm_prefetch(reinterpret_cast<const char*>(ahead + std::uintptr_t(std::intptr_t{upper[k]})),
                    _MM_HINT_T0);
@@ -340,6 +341,7 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
     const __m256i wx_pairs =
         _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
     __m256i groups[4];
+#pragma GCC unroll 4
     for (int g = 0; g < 4; ++g)
       groups[g] = blend_two_avx2(two_pairs16_avx2(bitmap.pixels, upper[2 * g], upper[2 * g + 1]),
                                  two_pairs16_avx2(bitmap.pixels, lower[2 * g], lower[2 * g + 1]),
