@@ -313,8 +313,9 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
                 stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
   const __m256i last_left = _mm256_set1_epi32(l.last_x - 1), last_y = _mm256_set1_epi32(l.last_y);
   alignas(32) std::int32_t upper[8], lower[8];
-  const std::uintptr_t ahead = std::uintptr_t(reinterpret_cast<std::uintptr_t>(bitmap.pixels)) +
-                               std::uintptr_t(rows_ahead_offset(bitmap, step));
+  // Addresses as integers: the lines asked for may lie outside the bitmap, and are never read.
+  const std::uintptr_t ahead =
+      reinterpret_cast<std::uintptr_t>(bitmap.pixels) + std::uintptr_t(rows_ahead_offset(bitmap, step));
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
