@@ -1,7 +1,9 @@
 #include "platform/wic/png_fast_decode.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -214,6 +216,76 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Frames stored as the caller takes them whose filtered bytes pass this are inflated by zlib straight
+// into the caller's rows, so the decode needs little beside them; below it libdeflate's one call into a
+// buffer of its own is faster (about 3x on a frame of zeros) and the buffer small.
+constexpr std::size_t largest_filtered_buffer = std::size_t{16} << 20;
+
+using Pieces = std::vector<std::pair<const std::uint8_t*, std::size_t>>;
+
+// Rows the caller takes as they are stored: zlib inflates each filtered row straight into the caller's row
+// (its filter byte aside) and the row is unfiltered there, against the caller's row above, so no buffer
+// of the frame is held beside the caller's. The stream must end, checksum and all, exactly at the last
+// row with no input after it.
+FastDecode inflate_into_rows(const Pieces& pieces, const PngFrameFacts& facts, std::size_t row_bytes,
+                             std::size_t pixel_bytes, const FrameRows& rows) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return FastDecode::out_of_memory;
+  std::size_t piece = 0;
+  // Fills [out, out + count) from the stream; false when it ends early or is damaged.
+  auto inflate_exactly = [&](std::uint8_t* out, std::size_t count, int& result) {
+    stream.next_out = out;
+    while (count > 0) {
+      const auto step = static_cast<uInt>(std::min<std::size_t>(count, 1u << 30));
+      stream.avail_out = step;
+      while (stream.avail_out > 0) {
+        if (stream.avail_in == 0 && piece < pieces.size()) {
+          stream.next_in = const_cast<Bytef*>(pieces[piece].first);
+          stream.avail_in = static_cast<uInt>(pieces[piece].second);
+          ++piece;
+        }
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END && stream.avail_out > 0) return false;
+        if (result != Z_OK && result != Z_STREAM_END &&
+            !(result == Z_BUF_ERROR && stream.avail_in == 0 && piece < pieces.size()))
+          return false;
+      }
+      count -= step;
+    }
+    return true;
+  };
+  int result = Z_OK;
+  std::uint8_t filter = 0;
+  const std::vector<std::uint8_t> zero_row(row_bytes);
+  const std::uint8_t* previous = zero_row.data();
+  bool whole = true;
+  for (std::uint32_t y = 0; y < facts.height && whole; ++y) {
+    std::uint8_t* row = rows.row(y);
+    whole = inflate_exactly(&filter, 1, result) && inflate_exactly(row, row_bytes, result) &&
+            unfilter_png_row(filter, row, previous, row_bytes, pixel_bytes);
+    previous = row;
+  }
+  if (whole && result != Z_STREAM_END) {  // the end and its checksum, with nothing more to write
+    std::uint8_t past = 0;
+    stream.next_out = &past;
+    stream.avail_out = 1;
+    do {
+      if (stream.avail_in == 0 && piece < pieces.size()) {
+        stream.next_in = const_cast<Bytef*>(pieces[piece].first);
+        stream.avail_in = static_cast<uInt>(pieces[piece].second);
+        ++piece;
+      }
+      result = inflate(&stream, Z_NO_FLUSH);
+    } while (result == Z_OK && stream.avail_out == 1 && (stream.avail_in > 0 || piece < pieces.size()));
+    whole = result == Z_STREAM_END && stream.avail_out == 1;
+  }
+  whole = whole && stream.avail_in == 0 && piece == pieces.size();
+  const bool out_of_memory = result == Z_MEM_ERROR;
+  inflateEnd(&stream);
+  if (out_of_memory) return FastDecode::out_of_memory;
+  return whole ? FastDecode::decoded : FastDecode::declined;
+}
+
 }  // namespace
 
 FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const PngFrameFacts& facts,
@@ -221,14 +293,17 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
   if (facts.interlaced || facts.width == 0 || facts.height == 0) return FastDecode::declined;
   Output output;
   if (!choose_output(facts, own_format, format, output)) return FastDecode::declined;
-  std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
+  Pieces pieces;
   if (!find_image_data(bytes, size, pieces)) return FastDecode::declined;
 
   const std::uint32_t pixel_bits =
       static_cast<std::uint32_t>(channels_of(facts.color_type) * facts.bit_depth);
   const std::size_t row_bytes = (std::size_t{facts.width} * pixel_bits + 7) / 8;
   const std::size_t filtered_bytes = (row_bytes + 1) * facts.height;
+  const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
   try {
+    if (output.copy && filtered_bytes > largest_filtered_buffer)
+      return inflate_into_rows(pieces, facts, row_bytes, pixel_bytes, rows);
     std::vector<std::uint8_t> joined;
     const std::uint8_t* stream = pieces[0].first;
     std::size_t stream_bytes = pieces[0].second;
@@ -245,7 +320,6 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
                                    nullptr) != LIBDEFLATE_SUCCESS)
       return FastDecode::declined;
     joined = {};
-    const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
     const std::vector<std::uint8_t> zero_row(row_bytes);
     const std::uint8_t* previous = zero_row.data();
     for (std::uint32_t y = 0; y < facts.height; ++y) {
