@@ -65,6 +65,60 @@ void encode_scalar(const Srgb8Levels& levels, const std::uint8_t* in, std::uint8
   }
 }
 
+// A level of each 32-bit lane from its entry: entry level + (low 16 bits >= edge) = level + 1 - (edge > low).
+inline __m128i level_from_entry_sse2(__m128i entry, __m128i bits) {
+  const __m128i edge = _mm_and_si128(entry, _mm_set1_epi32(Srgb8Levels::edge_mask));
+  const __m128i low = _mm_and_si128(bits, _mm_set1_epi32(0xFFFF));
+  return _mm_add_epi32(_mm_add_epi32(_mm_srli_epi32(entry, Srgb8Levels::level_shift), _mm_set1_epi32(1)),
+                       _mm_cmpgt_epi32(edge, low));
+}
+
+// One pixel's four samples as 32-bit lanes: the colours' levels (SSE2 has no gather: the three entries are
+// read one by one, with no branch), the alpha rounded as alpha8 does; red and blue exchanged when Swapped.
+template <bool Swapped>
+inline __m128i encode_one_sse2(const Srgb8Levels& levels, const std::uint8_t* in) {
+  const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(in));
+  const __m128i bits = _mm_castps_si128(v);
+  const __m128i below = _mm_set1_epi32(static_cast<int>(levels.first_bucket - 1));
+  const __m128i above = _mm_set1_epi32(static_cast<int>(levels.last_bucket + 1));
+  __m128i bucket = _mm_srli_epi32(bits, Srgb8Levels::bucket_shift);
+  const __m128i low_side = _mm_cmplt_epi32(bucket, below);
+  bucket = _mm_or_si128(_mm_and_si128(low_side, below), _mm_andnot_si128(low_side, bucket));
+  const __m128i high_side = _mm_cmpgt_epi32(bucket, above);
+  bucket = _mm_or_si128(_mm_and_si128(high_side, above), _mm_andnot_si128(high_side, bucket));
+  bucket = _mm_sub_epi32(bucket, below);
+  const __m128i none =
+      _mm_or_si128(_mm_srai_epi32(bits, 31),
+                   _mm_cmpgt_epi32(bits, _mm_set1_epi32(static_cast<int>(Srgb8Levels::infinity_bits))));
+  bucket = _mm_andnot_si128(none, bucket);
+  alignas(16) std::uint32_t index[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(index), bucket);
+  const std::uint32_t* entries = levels.entries;
+  const __m128i entry =
+      _mm_setr_epi32(static_cast<int>(entries[index[0]]), static_cast<int>(entries[index[1]]),
+                     static_cast<int>(entries[index[2]]), 0);
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128i alpha =
+      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  const __m128i alpha_lane = _mm_setr_epi32(0, 0, 0, -1);
+  const __m128i samples = _mm_or_si128(_mm_andnot_si128(alpha_lane, level_from_entry_sse2(entry, bits)),
+                                       _mm_and_si128(alpha_lane, alpha));
+  return Swapped ? _mm_shuffle_epi32(samples, _MM_SHUFFLE(3, 0, 1, 2)) : samples;
+}
+
+template <bool Swapped>
+void encode_sse2(const Srgb8Levels& levels, const std::uint8_t* in, std::uint8_t* out, std::uint32_t count) {
+  std::uint32_t x = 0;
+  for (; x + 4 <= count; x += 4, in += 64, out += 16) {
+    const __m128i first =
+        _mm_packs_epi32(encode_one_sse2<Swapped>(levels, in), encode_one_sse2<Swapped>(levels, in + 16));
+    const __m128i second =
+        _mm_packs_epi32(encode_one_sse2<Swapped>(levels, in + 32), encode_one_sse2<Swapped>(levels, in + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+  }
+  encode_scalar<Swapped>(levels, in, out, count - x);
+}
+
 // Eight samples (two pixels) as 32-bit lanes: the colours' levels by one gather of their entries, the
 // alphas (lanes 3 and 7) rounded as alpha8 does.
 __attribute__((target("avx2"))) inline __m256i encode_two_avx2(const Srgb8Levels& levels, const float* in) {
@@ -83,10 +137,9 @@ __attribute__((target("avx2"))) inline __m256i encode_two_avx2(const Srgb8Levels
   const __m256i entry = _mm256_i32gather_epi32(reinterpret_cast<const int*>(levels.entries), bucket, 4);
   const __m256i edge = _mm256_and_si256(entry, _mm256_set1_epi32(Srgb8Levels::edge_mask));
   const __m256i low = _mm256_and_si256(bits, _mm256_set1_epi32(0xFFFF));
-  // level + (low >= edge) = level + 1 - (edge > low)
   const __m256i level = _mm256_add_epi32(
       _mm256_add_epi32(_mm256_srli_epi32(entry, Srgb8Levels::level_shift), _mm256_set1_epi32(1)),
-      _mm256_cmpgt_epi32(edge, low));
+      _mm256_cmpgt_epi32(edge, low));  // as level_from_entry_sse2
   // max(v, 0) is 0 for NaN, as the scalar rule; then the same multiply, add and truncation.
   const __m256 clamped = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
   const __m256i alpha = _mm256_cvttps_epi32(
@@ -121,13 +174,13 @@ struct Encoders {
   Encode straight, swapped;
 };
 
-// SSE2 has no gather: its encoder is the scalar one. TESSALIND_SIMD=sse2 keeps to it on any processor.
+// AVX2 where the processor has it; TESSALIND_SIMD=sse2 keeps to SSE2 on any processor.
 const Encoders& encoders() {
   static const Encoders chosen = [] {
     const char* simd = std::getenv("TESSALIND_SIMD");
     const bool avx2 = __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
     return avx2 ? Encoders{encode_avx2<false>, encode_avx2<true>}
-                : Encoders{encode_scalar<false>, encode_scalar<true>};
+                : Encoders{encode_sse2<false>, encode_sse2<true>};
   }();
   return chosen;
 }
