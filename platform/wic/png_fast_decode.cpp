@@ -216,68 +216,62 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Frames stored as the caller takes them whose filtered bytes pass this are inflated by zlib straight
-// into the caller's rows, so the decode needs little beside them; below it libdeflate's one call into a
-// buffer of its own is faster (about 3x on a frame of zeros) and the buffer small.
+// Frames whose filtered bytes pass this are inflated by zlib a row at a time, so the decode needs two rows
+// beside the caller's; below it libdeflate's one call into a buffer of the whole frame is faster (about 3x
+// on a frame of zeros) and the buffer small.
 constexpr std::size_t largest_filtered_buffer = std::size_t{16} << 20;
 
 using Pieces = std::vector<std::pair<const std::uint8_t*, std::size_t>>;
 
-// Rows the caller takes as they are stored: zlib inflates each filtered row straight into the caller's row
-// (its filter byte aside) and the row is unfiltered there, against the caller's row above, so no buffer
-// of the frame is held beside the caller's. The stream must end, checksum and all, exactly at the last
-// row with no input after it.
-FastDecode inflate_into_rows(const Pieces& pieces, const PngFrameFacts& facts, std::size_t row_bytes,
-                             std::size_t pixel_bytes, const FrameRows& rows) {
+void write_row(const Output& output, const std::uint8_t* row, std::uint8_t* out, std::size_t row_bytes,
+               const PngFrameFacts& facts) {
+  if (output.copy)
+    std::memcpy(out, row, row_bytes);
+  else if (output.direct)
+    output.direct(row, out, facts.width, {});
+  else
+    output.writer(row, out, facts.width, facts);
+}
+
+// Each filtered row (its filter byte first) inflated by zlib into one of two rows, unfiltered against the
+// other and written to the caller's. The stream must end, checksum and all, exactly at the last row with no
+// input after it.
+FastDecode inflate_row_by_row(const Pieces& pieces, const PngFrameFacts& facts, std::size_t row_bytes,
+                              std::size_t pixel_bytes, const Output& output, const FrameRows& rows) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) return FastDecode::out_of_memory;
   std::size_t piece = 0;
-  // Fills [out, out + count) from the stream; false when it ends early or is damaged.
-  auto inflate_exactly = [&](std::uint8_t* out, std::size_t count, int& result) {
-    stream.next_out = out;
-    while (count > 0) {
-      const auto step = static_cast<uInt>(std::min<std::size_t>(count, 1u << 30));
-      stream.avail_out = step;
-      while (stream.avail_out > 0) {
-        if (stream.avail_in == 0 && piece < pieces.size()) {
-          stream.next_in = const_cast<Bytef*>(pieces[piece].first);
-          stream.avail_in = static_cast<uInt>(pieces[piece].second);
-          ++piece;
-        }
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END && stream.avail_out > 0) return false;
-        if (result != Z_OK && result != Z_STREAM_END &&
-            !(result == Z_BUF_ERROR && stream.avail_in == 0 && piece < pieces.size()))
-          return false;
-      }
-      count -= step;
-    }
-    return true;
-  };
   int result = Z_OK;
-  std::uint8_t filter = 0;
-  const std::vector<std::uint8_t> zero_row(row_bytes);
-  const std::uint8_t* previous = zero_row.data();
-  bool whole = true;
-  for (std::uint32_t y = 0; y < facts.height && whole; ++y) {
-    std::uint8_t* row = rows.row(y);
-    whole = inflate_exactly(&filter, 1, result) && inflate_exactly(row, row_bytes, result) &&
-            unfilter_png_row(filter, row, previous, row_bytes, pixel_bytes);
-    previous = row;
-  }
-  if (whole && result != Z_STREAM_END) {  // the end and its checksum, with nothing more to write
-    std::uint8_t past = 0;
-    stream.next_out = &past;
-    stream.avail_out = 1;
-    do {
+  // Fills [out, out + count) from the stream (count below 4 GiB); false when it ends early or is damaged.
+  auto inflate_exactly = [&](std::uint8_t* out, std::size_t count) {
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(count);
+    while (stream.avail_out > 0) {
       if (stream.avail_in == 0 && piece < pieces.size()) {
         stream.next_in = const_cast<Bytef*>(pieces[piece].first);
         stream.avail_in = static_cast<uInt>(pieces[piece].second);
         ++piece;
       }
       result = inflate(&stream, Z_NO_FLUSH);
-    } while (result == Z_OK && stream.avail_out == 1 && (stream.avail_in > 0 || piece < pieces.size()));
-    whole = result == Z_STREAM_END && stream.avail_out == 1;
+      if (result == Z_STREAM_END && stream.avail_out > 0) return false;
+      if (result != Z_OK && result != Z_STREAM_END &&
+          !(result == Z_BUF_ERROR && stream.avail_in == 0 && piece < pieces.size()))
+        return false;
+    }
+    return true;
+  };
+  std::vector<std::uint8_t> two_rows(2 * (row_bytes + 1));  // the previous row starts zero
+  bool whole = row_bytes < 0xFFFFFFFFu;
+  for (std::uint32_t y = 0; y < facts.height && whole; ++y) {
+    std::uint8_t* row = two_rows.data() + (y % 2) * (row_bytes + 1);
+    const std::uint8_t* previous = two_rows.data() + (1 - y % 2) * (row_bytes + 1) + 1;
+    whole = inflate_exactly(row, row_bytes + 1) &&
+            unfilter_png_row(row[0], row + 1, previous, row_bytes, pixel_bytes);
+    if (whole) write_row(output, row + 1, rows.row(y), row_bytes, facts);
+  }
+  if (whole && result != Z_STREAM_END) {  // the end and its checksum, with nothing more to write
+    std::uint8_t past = 0;
+    whole = !inflate_exactly(&past, 1) && result == Z_STREAM_END && stream.avail_out == 1;
   }
   whole = whole && stream.avail_in == 0 && piece == pieces.size();
   const bool out_of_memory = result == Z_MEM_ERROR;
@@ -302,8 +296,8 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
   const std::size_t filtered_bytes = (row_bytes + 1) * facts.height;
   const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
   try {
-    if (output.copy && filtered_bytes > largest_filtered_buffer)
-      return inflate_into_rows(pieces, facts, row_bytes, pixel_bytes, rows);
+    if (filtered_bytes > largest_filtered_buffer)
+      return inflate_row_by_row(pieces, facts, row_bytes, pixel_bytes, output, rows);
     std::vector<std::uint8_t> joined;
     const std::uint8_t* stream = pieces[0].first;
     std::size_t stream_bytes = pieces[0].second;
@@ -326,13 +320,7 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
       std::uint8_t* row = filtered.get() + y * (row_bytes + 1);
       if (!unfilter_png_row(row[0], row + 1, previous, row_bytes, pixel_bytes)) return FastDecode::declined;
       previous = row + 1;
-      std::uint8_t* out = rows.row(y);
-      if (output.copy)
-        std::memcpy(out, row + 1, row_bytes);
-      else if (output.direct)
-        output.direct(row + 1, out, facts.width, {});
-      else
-        output.writer(row + 1, out, facts.width, facts);
+      write_row(output, row + 1, rows.row(y), row_bytes, facts);
     }
     return FastDecode::decoded;
   } catch (const std::bad_alloc&) {

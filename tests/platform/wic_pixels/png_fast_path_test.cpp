@@ -194,10 +194,10 @@ void repair_image_data_crc(Bytes& file) {
   for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
 }
 
-// Frames past 16 MiB of filtered bytes, taken in the layout they are stored in, are inflated straight into
-// the caller's rows: the same pixels as libpng, and a stream damaged past its checks declined or refused
-// as libpng refuses it.
-TEST(PngFastPath, LargeFramesInflatedIntoTheCallersRowsGiveLibpngsPixels) {
+// Frames past 16 MiB of filtered bytes are inflated a row at a time, copied (grey) or converted (RGBA into
+// 32bppBGRA) into the caller's rows: the same pixels as libpng, and a stream damaged past its checks
+// declined or refused as libpng refuses it.
+TEST(PngFastPath, LargeFramesInflatedRowByRowGiveLibpngsPixels) {
   const struct {
     PngKind kind;
     png_uint_32 side;
