@@ -217,8 +217,8 @@ struct DecompressorDeleter {
 };
 
 // Frames whose filtered bytes pass this are inflated by zlib a row at a time, so the decode needs two rows
-// beside the caller's; below it libdeflate's one call into a buffer of the whole frame is faster (about 3x
-// on a frame of zeros) and the buffer small.
+// beside the caller's; below it libdeflate's one call into a buffer of the whole frame is kept: it inflates
+// highly compressed frames faster than zlib, and the buffer is small.
 constexpr std::size_t largest_filtered_buffer = std::size_t{16} << 20;
 
 using Pieces = std::vector<std::pair<const std::uint8_t*, std::size_t>>;
