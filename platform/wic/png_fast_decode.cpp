@@ -1,7 +1,9 @@
 #include "platform/wic/png_fast_decode.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -214,6 +216,70 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Frames whose filtered bytes pass this are inflated by zlib a row at a time, so the decode needs two rows
+// beside the caller's; below it libdeflate's one call into a buffer of the whole frame is kept: it inflates
+// highly compressed frames faster than zlib, and the buffer is small.
+constexpr std::size_t largest_filtered_buffer = std::size_t{16} << 20;
+
+using Pieces = std::vector<std::pair<const std::uint8_t*, std::size_t>>;
+
+void write_row(const Output& output, const std::uint8_t* row, std::uint8_t* out, std::size_t row_bytes,
+               const PngFrameFacts& facts) {
+  if (output.copy)
+    std::memcpy(out, row, row_bytes);
+  else if (output.direct)
+    output.direct(row, out, facts.width, {});
+  else
+    output.writer(row, out, facts.width, facts);
+}
+
+// Each filtered row (its filter byte first) inflated by zlib into one of two rows, unfiltered against the
+// other and written to the caller's. The stream must end, checksum and all, exactly at the last row with no
+// input after it.
+FastDecode inflate_row_by_row(const Pieces& pieces, const PngFrameFacts& facts, std::size_t row_bytes,
+                              std::size_t pixel_bytes, const Output& output, const FrameRows& rows) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return FastDecode::out_of_memory;
+  std::size_t piece = 0;
+  int result = Z_OK;
+  // Fills [out, out + count) from the stream (count below 4 GiB); false when it ends early or is damaged.
+  auto inflate_exactly = [&](std::uint8_t* out, std::size_t count) {
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(count);
+    while (stream.avail_out > 0) {
+      if (stream.avail_in == 0 && piece < pieces.size()) {
+        stream.next_in = const_cast<Bytef*>(pieces[piece].first);
+        stream.avail_in = static_cast<uInt>(pieces[piece].second);
+        ++piece;
+      }
+      result = inflate(&stream, Z_NO_FLUSH);
+      if (result == Z_STREAM_END && stream.avail_out > 0) return false;
+      if (result != Z_OK && result != Z_STREAM_END &&
+          !(result == Z_BUF_ERROR && stream.avail_in == 0 && piece < pieces.size()))
+        return false;
+    }
+    return true;
+  };
+  std::vector<std::uint8_t> two_rows(2 * (row_bytes + 1));  // the previous row starts zero
+  bool whole = row_bytes < 0xFFFFFFFFu;
+  for (std::uint32_t y = 0; y < facts.height && whole; ++y) {
+    std::uint8_t* row = two_rows.data() + (y % 2) * (row_bytes + 1);
+    const std::uint8_t* previous = two_rows.data() + (1 - y % 2) * (row_bytes + 1) + 1;
+    whole = inflate_exactly(row, row_bytes + 1) &&
+            unfilter_png_row(row[0], row + 1, previous, row_bytes, pixel_bytes);
+    if (whole) write_row(output, row + 1, rows.row(y), row_bytes, facts);
+  }
+  if (whole && result != Z_STREAM_END) {  // the end and its checksum, with nothing more to write
+    std::uint8_t past = 0;
+    whole = !inflate_exactly(&past, 1) && result == Z_STREAM_END && stream.avail_out == 1;
+  }
+  whole = whole && stream.avail_in == 0 && piece == pieces.size();
+  const bool out_of_memory = result == Z_MEM_ERROR;
+  inflateEnd(&stream);
+  if (out_of_memory) return FastDecode::out_of_memory;
+  return whole ? FastDecode::decoded : FastDecode::declined;
+}
+
 }  // namespace
 
 FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const PngFrameFacts& facts,
@@ -221,14 +287,17 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
   if (facts.interlaced || facts.width == 0 || facts.height == 0) return FastDecode::declined;
   Output output;
   if (!choose_output(facts, own_format, format, output)) return FastDecode::declined;
-  std::vector<std::pair<const std::uint8_t*, std::size_t>> pieces;
+  Pieces pieces;
   if (!find_image_data(bytes, size, pieces)) return FastDecode::declined;
 
   const std::uint32_t pixel_bits =
       static_cast<std::uint32_t>(channels_of(facts.color_type) * facts.bit_depth);
   const std::size_t row_bytes = (std::size_t{facts.width} * pixel_bits + 7) / 8;
   const std::size_t filtered_bytes = (row_bytes + 1) * facts.height;
+  const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
   try {
+    if (filtered_bytes > largest_filtered_buffer)
+      return inflate_row_by_row(pieces, facts, row_bytes, pixel_bytes, output, rows);
     std::vector<std::uint8_t> joined;
     const std::uint8_t* stream = pieces[0].first;
     std::size_t stream_bytes = pieces[0].second;
@@ -245,20 +314,13 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
                                    nullptr) != LIBDEFLATE_SUCCESS)
       return FastDecode::declined;
     joined = {};
-    const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
     const std::vector<std::uint8_t> zero_row(row_bytes);
     const std::uint8_t* previous = zero_row.data();
     for (std::uint32_t y = 0; y < facts.height; ++y) {
       std::uint8_t* row = filtered.get() + y * (row_bytes + 1);
       if (!unfilter_png_row(row[0], row + 1, previous, row_bytes, pixel_bytes)) return FastDecode::declined;
       previous = row + 1;
-      std::uint8_t* out = rows.row(y);
-      if (output.copy)
-        std::memcpy(out, row + 1, row_bytes);
-      else if (output.direct)
-        output.direct(row + 1, out, facts.width, {});
-      else
-        output.writer(row + 1, out, facts.width, facts);
+      write_row(output, row + 1, rows.row(y), row_bytes, facts);
     }
     return FastDecode::decoded;
   } catch (const std::bad_alloc&) {

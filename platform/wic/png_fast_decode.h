@@ -1,6 +1,7 @@
 // PNG frames decoded without libpng where that is plain: the IDAT stream inflated by libdeflate in one call
 // into a buffer of the frame's exact filtered size (so a stream that inflates to more cannot take more
-// memory), then unfiltered and written row by row in the caller's format. Whatever it does not take it
+// memory), then unfiltered and written row by row in the caller's format; a large frame is inflated by zlib
+// a row at a time instead, so that no second frame is held beside the caller's. Whatever it does not take it
 // declines before writing a pixel's worth of trust, and libpng decodes that instead: interlaced frames,
 // 16-bit frames with a transparent colour, low-depth grey with one, chunks with a bad CRC, a name other than
 // four letters or out of their place, unknown critical chunks, a missing IEND, and any stream libdeflate does

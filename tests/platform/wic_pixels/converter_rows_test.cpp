@@ -14,6 +14,7 @@
 #include "platform/wic/pixel_pack.h"
 #include "platform/wic/pixel_unpack.h"
 #include "platform/wic/sample_encoding.h"
+#include "platform/wic/srgb8_levels.h"
 
 namespace tessalind::testing {
 namespace {
@@ -176,6 +177,30 @@ TEST(LinearRoute, EncodesEveryFloatAsThePivotsCurveDoes) {
   int wrong = 0;
   for (const float v : values) wrong += srgb8_of_linear(v) != pivot(v);
   EXPECT_EQ(wrong, 0) << "of " << values.size() << " floats";
+
+  // The same floats as rows of straight RGBA floats, each float in every channel in turn: colours by the
+  // curve, alpha rounded, in either byte order.
+  while (values.size() % 4) values.push_back(0.5f);
+  const auto width = static_cast<std::uint32_t>(values.size() / 4);
+  const PixelFormatInfo& from = *find_pixel_format(GUID_WICPixelFormat128bppRGBAFloat);
+  for (const bool swapped : {false, true}) {
+    const PixelFormatInfo& to =
+        *find_pixel_format(swapped ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat32bppRGBA);
+    for (std::size_t turn = 0; turn < 4; ++turn) {
+      std::rotate(values.begin(), values.begin() + 1, values.end());
+      std::vector<std::uint8_t> row(values.size() * 4), out(values.size());
+      std::memcpy(row.data(), values.data(), row.size());
+      convert_linear_row(from, to, row.data(), out.data(), width);
+      int wrong_bytes = 0;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t channel = i % 4;
+        const std::uint32_t expected = channel == 3 ? to_unorm(values[i], 255) : pivot(values[i]);
+        const std::size_t at = swapped && channel != 1 && channel != 3 ? i - channel + (2 - channel) : i;
+        wrong_bytes += out[at] != expected;
+      }
+      EXPECT_EQ(wrong_bytes, 0) << (swapped ? "BGRA" : "RGBA") << ", turn " << turn;
+    }
+  }
 }
 
 TEST(LinearRoute, MatchesThePivotRouteByteForByte) {

@@ -34,10 +34,9 @@ void append(png_structp png, png_bytep bytes, std::size_t count) {
   file->insert(file->end(), bytes, bytes + count);
 }
 
-// A 37 x 23 picture of flat runs, ramps and noise, so that the writer's adaptive filtering takes every
-// filter type; a transparent colour that some pixels have.
-Bytes make_png(const PngKind& made) {
-  constexpr png_uint_32 width = 37, height = 23;
+// A picture (37 x 23 unless asked) of flat runs, ramps and noise, so that the writer's adaptive filtering
+// takes every filter type; a transparent colour that some pixels have.
+Bytes make_png(const PngKind& made, png_uint_32 width = 37, png_uint_32 height = 23) {
   const int channels = made.color_type == PNG_COLOR_TYPE_RGB          ? 3
                        : made.color_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
                        : made.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
@@ -183,6 +182,42 @@ TEST(PngFastPath, DamagedFilesGiveLibpngsAnswer) {
   misnamed.insert(misnamed.end(), good.end() - 12, good.end());
   damaged.emplace_back("a chunk named '?K2\\xE5'", misnamed);
   for (const auto& [name, file] : damaged) expect_same_as_libpng(file, name);
+}
+
+// The image data chunk's CRC made right again after its bytes were changed, so the change reaches the
+// inflate; the file has one such chunk, after IHDR.
+void repair_image_data_crc(Bytes& file) {
+  const std::size_t at = 33;
+  const std::size_t length =
+      std::size_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+  const auto crc = static_cast<std::uint32_t>(crc32(0, &file[at + 4], static_cast<uInt>(length + 4)));
+  for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+}
+
+// Frames past 16 MiB of filtered bytes are inflated a row at a time, copied (grey) or converted (RGBA into
+// 32bppBGRA) into the caller's rows: the same pixels as libpng, and a stream damaged past its checks
+// declined or refused as libpng refuses it.
+TEST(PngFastPath, LargeFramesInflatedRowByRowGiveLibpngsPixels) {
+  const struct {
+    PngKind kind;
+    png_uint_32 side;
+  } cases[] = {{{PNG_COLOR_TYPE_GRAY, 8, false, false}, 4100},
+               {{PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}, 2050}};
+  for (const auto& [kind, side] : cases) {
+    const Bytes good = make_png(kind, side, side);
+    ASSERT_EQ(std::memcmp(&good[37], "IDAT", 4), 0) << "one image data chunk after IHDR";
+    bool taken = false;
+    expect_same_as_libpng(good, "colour type " + std::to_string(kind.color_type), &taken);
+    EXPECT_TRUE(taken) << "colour type " << kind.color_type;
+    std::vector<std::pair<std::string, Bytes>> damaged;
+    for (const std::size_t at : {good.size() / 2, good.size() - 18}) {  // a data byte; the checksum
+      Bytes flipped = good;
+      flipped[at] ^= 0x10;
+      repair_image_data_crc(flipped);
+      damaged.emplace_back("byte flipped at " + std::to_string(at), flipped);
+    }
+    for (const auto& [name, file] : damaged) expect_same_as_libpng(file, name);
+  }
 }
 
 }  // namespace
