@@ -114,6 +114,11 @@ void Bitmap::GetDpi(FLOAT* dpiX, FLOAT* dpiY) {
   if (dpiY) *dpiY = properties_.dpi_y;
 }
 
+void Bitmap::render_pending_drawing() const {
+  // Every bitmap is made by a device of this platform's factory.
+  static_cast<Device*>(device_.get())->pending_drawings().render_all();
+}
+
 HRESULT Bitmap::copy_in(const D2D1_RECT_U& r, const std::uint8_t* source, std::ptrdiff_t pitch) {
   if (r.left >= r.right || r.top >= r.bottom || r.right > width_ || r.bottom > height_) return E_INVALIDARG;
   for (UINT32 y = r.top; y < r.bottom; ++y)
@@ -126,6 +131,8 @@ HRESULT Bitmap::CopyFromBitmap(const D2D1_POINT_2U* destPoint, ID2D1Bitmap* bitm
                                const D2D1_RECT_U* srcRect) {
   ComPtr<Bitmap> from_bitmap = Bitmap::from(bitmap);
   if (!from_bitmap) return E_INVALIDARG;
+  render_pending_drawing();
+  if (from_bitmap->device_ != device_) from_bitmap->render_pending_drawing();
   const D2D1_RECT_U src = srcRect ? *srcRect : D2D1_RECT_U{0, 0, from_bitmap->width_, from_bitmap->height_};
   if (src.left >= src.right || src.top >= src.bottom || src.right > from_bitmap->width_ ||
       src.bottom > from_bitmap->height_)
@@ -149,6 +156,7 @@ HRESULT Bitmap::CopyFromMemory(const D2D1_RECT_U* dstRect, const void* srcData, 
   if (!srcData) return E_INVALIDARG;
   const D2D1_RECT_U r = dstRect ? *dstRect : D2D1_RECT_U{0, 0, width_, height_};
   if (r.right > r.left && pitch < (r.right - r.left) * 4) return E_INVALIDARG;
+  render_pending_drawing();
   return copy_in(r, static_cast<const std::uint8_t*>(srcData), pitch);
 }
 
@@ -169,6 +177,7 @@ HRESULT Bitmap::Map(D2D1_MAP_OPTIONS options, D2D1_MAPPED_RECT* mappedRect) {
   if (!mappedRect) return E_POINTER;
   if (options & ~UINT32{D2D1_MAP_OPTIONS_READ | D2D1_MAP_OPTIONS_WRITE | D2D1_MAP_OPTIONS_DISCARD})
     return E_INVALIDARG;
+  render_pending_drawing();
   mappedRect->pitch = static_cast<UINT32>(stride_);
   mappedRect->bits = pixels_;
   return S_OK;
@@ -210,6 +219,7 @@ HRESULT Bitmap::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BY
   if (stride < row) return E_INVALIDARG;
   if (std::uint64_t{bufferSize} < std::uint64_t{stride} * (r.Height - 1) + row)
     return WINCODEC_ERR_INSUFFICIENTBUFFER;
+  render_pending_drawing();
   for (std::int32_t y = 0; y < r.Height; ++y)
     std::memcpy(buffer + std::size_t{stride} * y,
                 pixels_ + std::ptrdiff_t(r.Y + y) * stride_ + std::ptrdiff_t(r.X) * 4, std::size_t(row));

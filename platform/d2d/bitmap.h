@@ -77,6 +77,8 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   struct FreePixels {
     void operator()(std::uint8_t* p) const { std::free(p); }
   };
+  // Has the device's contexts render what they recorded, before the pixels are read or changed.
+  void render_pending_drawing() const;
   // Copies a rectangle of rows in: the rectangle is checked against the bitmap first.
   HRESULT copy_in(const D2D1_RECT_U& rect, const std::uint8_t* source, std::ptrdiff_t pitch);
 
