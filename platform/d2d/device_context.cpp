@@ -27,6 +27,9 @@ namespace {
 constexpr std::size_t fewest_banded_pixels = std::size_t{256} * 256;
 // No band is thinner than this many rows.
 constexpr int fewest_band_rows = 16;
+// A list that touches fewer pixels than this (about a millisecond's drawing) is rendered on
+// the calling thread: waking the workers would cost about as much as they save.
+constexpr std::size_t least_banded_work = std::size_t{2} << 20;
 
 // What the live layers of a pass may hold, pixels and masks together: 64 times the target's
 // bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
@@ -116,10 +119,13 @@ void DeviceContext::render_list() {
   if (list_.empty()) return;
   const auto hold = hold_pixels();
   WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
-  // The bands stay as they are while a layer is open in them; otherwise each worker takes one.
+  // The bands stay as they are while a layer is open in them; otherwise each worker takes
+  // one, unless the list is little work, which the calling thread does alone.
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
     const engine::PixelBuffer pixels = target_->buffer();
-    const int count = std::max(1, std::min(workers.workers(), pixels.height / fewest_band_rows));
+    const int count = list_.work() < least_banded_work
+                          ? 1
+                          : std::max(1, std::min(workers.workers(), pixels.height / fewest_band_rows));
     bands_.clear();
     for (int band = 0; band < count; ++band)
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
@@ -208,6 +214,26 @@ bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
 
 namespace {
 
+// How far a stroke's outline may reach from its path, in device pixels: half its width, as
+// far as a miter or a square cap (the square root of 2) takes it.
+float stroke_reach(float width, const engine::StrokeStyleDesc* style, const engine::Transform& t) {
+  const engine::StrokeStyleDesc solid;
+  const engine::StrokeStyleDesc& s = style ? *style : solid;
+  const bool miters = s.line_join == engine::LineJoin::Miter || s.line_join == engine::LineJoin::MiterOrBevel;
+  const float half_widths = miters ? std::fmax(s.miter_limit, 1.5f) : 1.5f;
+  switch (s.transform_type) {
+    case engine::StrokeTransformType::Hairline:
+      return 1;
+    case engine::StrokeTransformType::Fixed:
+      return std::fabs(width) / 2 * half_widths;
+    case engine::StrokeTransformType::Normal:
+      break;
+  }
+  // The transform stretches no length more than its matrix's Frobenius norm.
+  const float stretch = std::sqrt(t.m11 * t.m11 + t.m12 * t.m12 + t.m21 * t.m21 + t.m22 * t.m22);
+  return std::fabs(width) / 2 * half_widths * stretch;
+}
+
 ShapePaths own_paths(engine::Path path) {
   ShapePaths shape;
   shape.own = std::make_shared<const engine::Path>(std::move(path));
@@ -227,6 +253,7 @@ void DeviceContext::fill(engine::Path path, ID2D1Brush* brush) {
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
+  shape.bound_rows(0);
   draw(std::move(shape));
 }
 
@@ -249,6 +276,7 @@ void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
+  shape.bound_rows(stroke_reach(width, shape.style, shape.transform));
   draw(std::move(shape));
 }
 
@@ -485,6 +513,7 @@ void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
+  shape.bound_rows(0);
   draw(std::move(shape));
 }
 
@@ -552,6 +581,7 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
   };
   shape.keep_source = ComPtr<IUnknown>(static_cast<ID2D1Bitmap1*>(own.get()));
   shape.opacity = unit_to_byte(opacity);
+  shape.bound_rows(0);
   draw(std::move(shape));
   if (drawn_into) render_pending();
 }

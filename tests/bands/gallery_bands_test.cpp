@@ -60,12 +60,21 @@ void expect_same_at_every_worker_count(int width, int height,
   }
 }
 
+// A pass is banded when it is large and much work: a target of 2048 x 1200 whose background
+// is painted first.
+constexpr int kWidth = 2048, kHeight = 1200;
+
+std::function<void(const Graphics2D&)> on_paper(std::function<void(const Graphics2D&)> draw) {
+  return [draw = std::move(draw)](const Graphics2D& g) {
+    g.FillRectangle(tessalind::GraphicBrush(tessalind::Color{255, 255, 255, 240}, 1.0f), 0, 0, float(kWidth),
+                    float(kHeight));
+    draw(g);
+  };
+}
+
 TEST(Bands, EveryGalleryPictureIsTheSameAtEveryWorkerCount) {
-  for (const gallery::Scene& scene : gallery::scenes()) {
-    // On a target large enough to be banded; the picture keeps to its own corner.
-    const int width = std::max(scene.width, 512), height = std::max(scene.height, 512);
-    expect_same_at_every_worker_count(width, height, scene.draw, std::string(scene.file));
-  }
+  for (const gallery::Scene& scene : gallery::scenes())
+    expect_same_at_every_worker_count(kWidth, kHeight, on_paper(scene.draw), std::string(scene.file));
 }
 
 // The same pictures drawn 2.3 times larger, through the resolution, so that every shape,

@@ -46,6 +46,7 @@ engine::FillOptions BandRenderer::band_options(engine::FillOptions options) cons
 }
 
 void BandRenderer::paint(const PaintShape& shape) {
+  if (shape.bottom <= top_ || shape.top >= bottom_) return;
   const Surface surface = current_surface();
   std::unique_ptr<PixelSource> source = shape.source ? shape.source() : nullptr;
   std::optional<PaintSink> sink;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -41,6 +42,11 @@ struct PaintShape {
   std::function<std::unique_ptr<PixelSource>()> source;
   ComPtr<IUnknown> keep_source;
   std::uint8_t opacity = 255;
+  // The device rows the shape may reach (a band outside them skips it); all until bounded.
+  int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+  // Bounds the rows by the transformed paths, `reach` device pixels around them (a stroke's
+  // outline), with a margin for antialiasing and flattening.
+  void bound_rows(float reach);
 };
 
 // Glyph masks in one colour, copied when the run was drawn.
@@ -86,6 +92,9 @@ class CommandList {
 
   void add(Command command);
   bool empty() const { return commands_.empty(); }
+  // At most how many pixels the commands touch (rows reached times the clip's width): below a
+  // few million a list is rendered quicker on one thread than the workers wake.
+  std::size_t work() const { return work_; }
   bool full() const { return bytes_ >= most_bytes; }
   const std::vector<Command>& commands() const { return commands_; }
   void clear();
@@ -93,6 +102,7 @@ class CommandList {
  private:
   std::vector<Command> commands_;
   std::size_t bytes_ = 0;
+  std::size_t work_ = 0;
 };
 
 }  // namespace tessalind::platform::d2d
