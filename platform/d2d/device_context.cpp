@@ -40,10 +40,10 @@ constexpr std::size_t most_layer_bytes = std::size_t{1} << 30;
 constexpr const char16_t* past_layer_budget =
     u"the layer would take the pass's layers past their budget of 64 times the target's bytes, at most 1 GiB";
 
-std::size_t layer_budget(const Bitmap& target) {
-  const engine::PixelBuffer pixels = target.buffer();
-  return std::min(most_layer_bytes, layers_per_target * std::size_t(pixels.width) *
-                                        std::size_t(pixels.height) * sizeof(std::uint32_t));
+std::size_t layer_budget(Bitmap& target) {
+  const D2D1_SIZE_U size = target.GetPixelSize();
+  return std::min(most_layer_bytes, layers_per_target * std::size_t(size.width) * std::size_t(size.height) *
+                                        sizeof(std::uint32_t));
 }
 
 // The device-pixel box of rect under t, cut to `limit` (which also stands in for infinite sides).
@@ -93,10 +93,10 @@ std::unique_lock<std::mutex> DeviceContext::hold_pixels() {
 }
 
 bool DeviceContext::defers() const {
-  const engine::PixelBuffer pixels = target_->buffer();
+  const D2D1_SIZE_U size = target_->GetPixelSize();
   return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers().workers() > 1 &&
-         std::size_t(pixels.width) * std::size_t(pixels.height) >= fewest_banded_pixels &&
-         pixels.height >= 2 * fewest_band_rows;
+         std::size_t(size.width) * std::size_t(size.height) >= fewest_banded_pixels &&
+         size.height >= UINT32{2 * fewest_band_rows};
 }
 
 void DeviceContext::draw(Command command) {
@@ -119,6 +119,8 @@ void DeviceContext::render_list() {
   if (list_.empty()) return;
   const auto hold = hold_pixels();
   WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
+  // Storage taken over from an old target is zeroed by each band, on its worker, before it draws.
+  const bool zero_first = target_->take_dirty();
   // The bands stay as they are while a layer is open in them; otherwise each worker takes
   // one, unless the list is little work, which the calling thread does alone.
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
@@ -131,8 +133,10 @@ void DeviceContext::render_list() {
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
                           int(std::int64_t{pixels.height} * (band + 1) / count));
   }
-  workers.run(int(bands_.size()), [this](int band) {
-    for (const Command& command : list_.commands()) bands_[std::size_t(band)].draw(command);
+  workers.run(int(bands_.size()), [this, zero_first](int band) {
+    BandRenderer& renderer = bands_[std::size_t(band)];
+    if (zero_first) renderer.zero_rows();
+    for (const Command& command : list_.commands()) renderer.draw(command);
   });
   list_.clear();
 }
@@ -194,8 +198,8 @@ engine::FillOptions DeviceContext::fill_options(bool antialias) const {
 engine::IntRect DeviceContext::surface_bounds() const {
   for (auto push = stack_.rbegin(); push != stack_.rend(); ++push)
     if (push->layer) return push->layer->bounds;
-  const engine::PixelBuffer pixels = target_->buffer();
-  return {0, 0, pixels.width, pixels.height};
+  const D2D1_SIZE_U size = target_->GetPixelSize();
+  return {0, 0, int(size.width), int(size.height)};
 }
 
 bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {

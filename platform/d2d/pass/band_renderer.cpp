@@ -1,6 +1,7 @@
 #include "platform/d2d/pass/band_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace tessalind::platform::d2d {
@@ -22,6 +23,10 @@ void BandRenderer::draw(const Command& command) {
           paint(c);
       },
       command);
+}
+
+void BandRenderer::zero_rows() {
+  for (int y = top_; y < bottom_; ++y) std::memset(target_.row(y), 0, std::size_t(target_.width) * 4);
 }
 
 Surface BandRenderer::current_surface() {

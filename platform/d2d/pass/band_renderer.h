@@ -15,6 +15,8 @@ class BandRenderer {
   BandRenderer(const engine::PixelBuffer& target, int top, int bottom);
 
   void draw(const Command& command);
+  // Zeroes the band's rows of the target.
+  void zero_rows();
   // Whether a layer opened in an earlier run is still open here.
   bool has_open_layers() const { return !layers_.empty(); }
 
