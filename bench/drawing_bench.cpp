@@ -1,382 +1,427 @@
-// Drawing costs side by side, in one run: the same scenes (1000 translucent filled
-// ellipses; 1000 stroked curved paths; 1000 small translucent rectangles, where the cost
-// of each call dominates) drawn
-// - through Graphics2D, as a client calls it (the call frame, the brush it recolours, the wrappers);
-// - through the renderer's own interfaces directly (device, surface, device context), with
-//   brushes made once, as a native client would;
-// - through cairo on an image surface of the same size;
+// Drawing costs side by side, in one run, on scenes of the kinds real clients draw (a line
+// chart with labels, a map of small translucent polygons, many small stroked rounded
+// rectangles, one huge even-odd star, a large bitmap drawn many times turned and scaled, a
+// page of wrapped text), drawn
+// - through Graphics2D, as a client calls it through the projection;
+// - through cairo on an image surface of the same size, text with Pango;
 // - through Skia, when node finds @napi-rs/canvas (NODE_PATH): drawing_skia.cjs draws the
-//   same scenes, written to a file for it, in the same run.
-// Each scene runs several times, the three in turn; the median is kept. Skia runs in a process of its
-// own, so the whole measurement is made in several sessions, ours then Skia's, and each ratio is the
-// median of the sessions' ratios: a machine whose speed drifts between the two processes moves a
-// session's ratio, not the result. Prints the ratios: absolute times on a shared machine mean little.
+//   same scenes, written to a file for it.
+// Every side builds what it draws the same way: paths, polygons and text are made in every
+// pass on every side; the brushes, stroke style and text format once. The bitmap scene draws
+// one image a hundred times on every side; the component's device bitmap of it is made before
+// each pass, outside its time (a pass may be on a new target, whose device it must belong to).
+// Each scene runs several passes, the sides in turn, and keeps the median; Skia runs in a
+// process of its own, so the whole measurement is made in several sessions and each ratio is
+// the median of the sessions' ratios. Each scene's picture is compared with each peer's (the
+// mean difference of the channels, 0-255). Prints the ratios: absolute times on a shared
+// machine mean little.
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <numbers>
-#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "Quorvantel.Tessalind.WinRT.h"
-#include "tessalind/abi/com_ptr.h"
-#include "tessalind/platform/d2d1.h"
-#include "tessalind/platform/d3d11.h"
-#include "tessalind/platform/xaml_surface.h"
+#include "bench/drawing_scenes.h"
+#include "bench/drawing_threads.h"
+#include "tessalind/projection.h"
 
+namespace drawing_bench {
 namespace {
 
-namespace WinRT = ABI::Quorvantel::Tessalind::WinRT;
-using tessalind::ComPtr;
-using tessalind::HString;
+constexpr int rounds = 9;
+constexpr int sessions = 3;
+constexpr float pi = std::numbers::pi_v<float>;
 
-constexpr int size = 512;
-constexpr int shapes = 1000;
-constexpr int rounds = 15;
-constexpr int sessions = 5;
+// Premultiplied B, G, R, A bytes, row after row.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
 
-void check(HRESULT hr, const char* what) {
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "%s failed: 0x%08X\n", what, static_cast<unsigned>(hr));
-    std::exit(1);
-  }
+// The mean difference of all channels of two pictures of one size (0-255), or -1 when one is missing.
+double mean_difference(const Picture& a, const Picture& b) {
+  if (a.pixels.empty() || a.pixels.size() != b.pixels.size()) return -1;
+  double total = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8)
+      total += std::abs(int(a.pixels[i] >> shift & 0xFF) - int(b.pixels[i] >> shift & 0xFF));
+  return total / (4.0 * double(a.pixels.size()));
 }
 
-struct Rgba {
-  float r, g, b, a;
+// Where each bitmap placement maps the image's points: turned and scaled about its centre,
+// which goes to the placement's point.
+struct Affine {
+  float m11, m12, m21, m22, dx, dy;
 };
-struct Ellipse {
-  float x, y, rx, ry;
-  int colour;
-};
-// A cubic from p0 through p1, p2 to p3, then a line to p4: open, stroked 2 wide.
-struct Stroke {
-  float p[10];
-  int colour;
-};
-
-struct Box {
-  float x, y, w, h;
-  int colour;
-};
-
-struct Scenes {
-  std::vector<Rgba> colours;
-  std::vector<Ellipse> ellipses;
-  std::vector<Box> boxes;
-  std::vector<Stroke> strokes;
-};
-
-Scenes make_scenes() {
-  std::mt19937 random(20261223);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  Scenes s;
-  for (int i = 0; i < 16; ++i) s.colours.push_back({unit(random), unit(random), unit(random), 0.5f});
-  for (int i = 0; i < shapes; ++i)
-    s.ellipses.push_back(
-        {unit(random) * size, unit(random) * size, 4 + 36 * unit(random), 4 + 36 * unit(random), i % 16});
-  for (int i = 0; i < shapes; ++i)
-    s.boxes.push_back(
-        {unit(random) * size, unit(random) * size, 4 + 8 * unit(random), 4 + 8 * unit(random), i % 16});
-  for (int i = 0; i < shapes; ++i) {
-    Stroke st{};
-    const float x = unit(random) * (size - 80), y = unit(random) * (size - 80);
-    for (int k = 0; k < 5; ++k) {
-      st.p[2 * k] = x + 80 * unit(random);
-      st.p[2 * k + 1] = y + 80 * unit(random);
-    }
-    st.colour = i % 16;
-    s.strokes.push_back(st);
-  }
-  return s;
+Affine placement_map(const Placement& p, int image_size) {
+  const float r = p.degrees * pi / 180, c = std::cos(r) * p.scale, s = std::sin(r) * p.scale;
+  const float half = float(image_size) / 2;
+  return {c, s, -s, c, p.x - half * c + half * s, p.y - half * s - half * c};
 }
 
-// The median time of `rounds` runs of each drawing, in milliseconds. The rounds interleave
-// the drawings, so that the machine's load and clock fall on all of them alike.
-std::vector<double> median_ms(const std::vector<std::function<void()>>& draws) {
-  std::vector<std::vector<double>> times(draws.size());
-  for (const auto& draw : draws) draw();  // warm up
-  for (int i = 0; i < rounds; ++i)
-    for (std::size_t k = 0; k < draws.size(); ++k) {
-      const auto start = std::chrono::steady_clock::now();
-      draws[k]();
-      times[k].push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-  std::vector<double> medians;
-  for (auto& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
-}
+class Side {
+ public:
+  virtual ~Side() = default;
+  // What the next pass of scene needs of its target, made outside its time.
+  virtual void prepare(int /*scene*/) {}
+  virtual void draw(int scene) = 0;
+  // One more pass of scene, read back.
+  virtual Picture picture(int scene) = 0;
+};
 
 // ---- through Graphics2D ------------------------------------------------------------------
 
-template <typename I>
-ComPtr<I> factory(std::u16string_view class_id) {
-  ComPtr<IActivationFactory> activation;
-  const HString name(class_id);
-  check(DllGetActivationFactory(name.get(), activation.put()), "DllGetActivationFactory");
-  return activation.as<I>();
-}
-
-struct ThroughGraphics2D {
-  explicit ThroughGraphics2D(const Scenes& scenes) : s(scenes) {
-    check(factory<WinRT::__IGraphics2DFactory>(WinRT::RuntimeClass_Graphics2D)
-              ->CreateInstance1(size, size, graphics.put()),
-          "CreateInstance1");
-    const auto brush_factory = factory<WinRT::__IGraphicBrushFactory>(WinRT::RuntimeClass_GraphicBrush);
-    for (const Rgba& c : s.colours) {
-      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
-      ComPtr<WinRT::__IGraphicBrushPublicNonVirtuals> brush;
-      check(brush_factory->CreateInstance1({byte(c.a), byte(c.r), byte(c.g), byte(c.b)}, brush.put()),
-            "brush");
-      brushes.push_back(brush);
-    }
-    for (const Stroke& st : s.strokes) {
-      ComPtr<WinRT::__IPathGeometryPublicNonVirtuals> path;
-      check(graphics->CreatePathGeometry(path.put()), "CreatePathGeometry");
-      ComPtr<WinRT::__IGeometrySinkPublicNonVirtuals> sink;
-      check(path->Open(sink.put()), "Open");
-      sink->BeginFigure({st.p[0], st.p[1]}, 1);
-      sink->AddBezier({{st.p[2], st.p[3]}, {st.p[4], st.p[5]}, {st.p[6], st.p[7]}});
-      sink->AddLine({st.p[8], st.p[9]});
-      sink->EndFigure(0);
-      check(sink->Close(), "Close");
-      paths.push_back(path);
-    }
-  }
-  void ellipses() const {
-    check(graphics->BeginDraw(), "BeginDraw");
-    for (const Ellipse& e : s.ellipses) graphics->FillEllipse(brushes[e.colour].get(), e.x, e.y, e.rx, e.ry);
-    check(graphics->EndDraw(), "EndDraw");
-  }
-  void boxes() const {
-    check(graphics->BeginDraw(), "BeginDraw");
-    for (const Box& b : s.boxes) graphics->FillRectangle(brushes[b.colour].get(), b.x, b.y, b.w, b.h);
-    check(graphics->EndDraw(), "EndDraw");
-  }
-  void strokes() const {
-    check(graphics->BeginDraw(), "BeginDraw");
-    for (std::size_t i = 0; i < paths.size(); ++i)
-      graphics->DrawPathGeometryWithWidth(paths[i].get(), brushes[s.strokes[i].colour].get(), 2.0f);
-    check(graphics->EndDraw(), "EndDraw");
+class ComponentSide final : public Side {
+ public:
+  explicit ComponentSide(const Scenes& scenes)
+      : s_(scenes),
+        round_joins_(nullptr),
+        format_(scenes.font_family, 12.0f),
+        page_format_(scenes.font_family, scenes.font_size),
+        black_(tessalind::Color{255, 0, 0, 0}),
+        image_(nullptr) {
+    for (const Scene& scene : scene_list()) targets_.emplace_back(scene.width, scene.height);
+    for (const Rgba8& c : s_.colours) opaque_.emplace_back(tessalind::Color{c.a, c.r, c.g, c.b});
+    for (const Rgba8& c : s_.translucent) translucent_.emplace_back(tessalind::Color{c.a, c.r, c.g, c.b});
+    constexpr int flat = 0, round = 2, solid = 0, normal = 0;
+    round_joins_ = targets_[0].CreateStrokeStyle(flat, flat, flat, round, solid, normal, 10.0f, 0.0f, {});
+    const tessalind::ImageFactory images;
+    constexpr std::int32_t cache_on_load = 2, lock_write = 2;
+    const auto side = static_cast<std::uint32_t>(s_.image_size);
+    image_ = images.CreateBitmap(side, side, tessalind::PixelFormat::Format32bppPBGRA(), cache_on_load);
+    const tessalind::BitmapLock lock = image_.Lock({0, 0, float(side), float(side)}, lock_write);
+    const auto [bytes, address] = lock.GetDataPointer();
+    const std::uint32_t stride = lock.GetStride();
+    auto* data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(address.Address));
+    for (std::uint32_t y = 0; y < side; ++y)
+      std::copy_n(s_.image.data() + std::size_t(y) * side, side,
+                  reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride));
   }
 
-  const Scenes& s;
-  ComPtr<WinRT::__IGraphics2DPublicNonVirtuals> graphics;
-  std::vector<ComPtr<WinRT::__IGraphicBrushPublicNonVirtuals>> brushes;
-  std::vector<ComPtr<WinRT::__IPathGeometryPublicNonVirtuals>> paths;
+  void prepare(int scene) override {
+    if (scene_list()[scene].key != "bitmaps") return;
+    bitmap_ = targets_[scene].CreateBitmapFromWicBitmap(image_);
+  }
+
+  void draw(int scene) override {
+    const tessalind::Graphics2D& g = targets_[scene];
+    g.BeginDraw();
+    paint(scene, g);
+    g.EndDraw();
+  }
+
+  Picture picture(int scene) override {
+    const tessalind::Graphics2D& g = targets_[scene];
+    prepare(scene);
+    g.CreateOffscreenTarget();
+    g.BeginDraw();
+    paint(scene, g);
+    g.EndDraw();
+    const tessalind::RandomAccessStream png = tessalind::InMemoryStream::Create();
+    g.SaveAsPng(png);
+    png.Seek(0);
+    const tessalind::ImageFactory images;
+    const tessalind::FormatConverter converter = images.CreateFormatConverter();
+    converter.Initialize(images.CreateDecoderFromStream(png, 0).GetFrame(0),
+                         tessalind::PixelFormat::Format32bppPBGRA(), 0, nullptr, 0.0, 0);
+    constexpr std::int32_t cache_on_load = 2, lock_read = 1;
+    const tessalind::WicBitmap bitmap = images.CreateBitmapFromSource(converter, cache_on_load);
+    const tessalind::Size size = bitmap.GetSize();
+    const tessalind::BitmapLock lock = bitmap.Lock({0, 0, size.Width, size.Height}, lock_read);
+    const auto [bytes, address] = lock.GetDataPointer();
+    const std::uint32_t stride = lock.GetStride();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(address.Address));
+    Picture p{int(size.Width), int(size.Height), {}};
+    for (int y = 0; y < p.height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+      p.pixels.insert(p.pixels.end(), row, row + p.width);
+    }
+    return p;
+  }
+
+ private:
+  using Point = tessalind::Point;
+
+  // One figure through points: open and hollow, or closed and filled.
+  tessalind::PathGeometry figure(const tessalind::Graphics2D& g, const std::vector<XY>& points, bool closed) {
+    const tessalind::PathGeometry path = g.CreatePathGeometry();
+    const tessalind::GeometrySink sink = path.Open();
+    sink.BeginFigure(Point{points[0].x, points[0].y}, closed ? 0 : 1);
+    rest_.clear();
+    for (std::size_t i = 1; i < points.size(); ++i) rest_.push_back({points[i].x, points[i].y});
+    sink.AddLines(rest_, static_cast<std::int32_t>(rest_.size()));
+    sink.EndFigure(closed ? 1 : 0);
+    sink.Close();
+    return path;
+  }
+
+  tessalind::PathGeometry rounded_box(const tessalind::Graphics2D& g, const RoundedBox& b) {
+    const tessalind::PathGeometry path = g.CreatePathGeometry();
+    const tessalind::GeometrySink sink = path.Open();
+    const float r = b.radius, right = b.x + b.w, bottom = b.y + b.h;
+    const tessalind::Size corner{r, r};
+    constexpr int clockwise = 1, small = 0;
+    sink.BeginFigure(Point{b.x + r, b.y}, 0);
+    sink.AddLine(Point{right - r, b.y});
+    sink.AddArc(Point{right, b.y + r}, corner, 0.0f, clockwise, small);
+    sink.AddLine(Point{right, bottom - r});
+    sink.AddArc(Point{right - r, bottom}, corner, 0.0f, clockwise, small);
+    sink.AddLine(Point{b.x + r, bottom});
+    sink.AddArc(Point{b.x, bottom - r}, corner, 0.0f, clockwise, small);
+    sink.AddLine(Point{b.x, b.y + r});
+    sink.AddArc(Point{b.x + r, b.y}, corner, 0.0f, clockwise, small);
+    sink.EndFigure(1);
+    sink.Close();
+    return path;
+  }
+
+  void fill(const tessalind::Graphics2D& g, const tessalind::PathGeometry& path,
+            const tessalind::GraphicBrush& brush) {
+    constexpr std::int32_t alternate = 0;
+    g.FillGeometryGroup(g.CreateGeometryGroup(alternate, std::span(&path, 1)), brush);
+  }
+
+  void paint(int scene, const tessalind::Graphics2D& g) {
+    const std::string& key = scene_list()[scene].key;
+    if (key == "chart") {
+      for (const Chart::Line& line : s_.chart.lines)
+        g.DrawPathGeometryWithStyle(figure(g, line.points, false), opaque_[line.colour], 2.0f, round_joins_);
+      for (const Chart::Label& label : s_.chart.labels)
+        g.DrawText(label.text, format_, black_, label.x, label.y, label.x + 200, label.y + 40);
+    } else if (key == "polygons") {
+      for (const Polygon& p : s_.polygons) fill(g, figure(g, p.points, true), translucent_[p.colour]);
+    } else if (key == "boxes") {
+      for (const RoundedBox& b : s_.boxes)
+        g.DrawPathGeometryWithWidth(rounded_box(g, b), opaque_[b.colour], 1.5f);
+    } else if (key == "star") {
+      fill(g, figure(g, s_.star, true), opaque_[3]);
+    } else if (key == "bitmaps") {
+      constexpr std::int32_t linear = 1;
+      const float side = float(s_.image_size);
+      for (std::size_t i = 0; i < s_.placements.size(); ++i) {
+        const Affine m = placement_map(s_.placements[i], s_.image_size);
+        g.Transform(tessalind::Matrix(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy));
+        g.DrawBitmap(bitmap_, tessalind::Rect{0, 0, side, side}, 1.0f, linear);
+      }
+      g.Transform(nullptr);
+    } else if (key == "text") {
+      g.DrawText(s_.page, page_format_, black_, s_.page_left, s_.page_top, s_.page_right, s_.page_bottom);
+    }
+  }
+
+  const Scenes& s_;
+  std::vector<tessalind::Graphics2D> targets_;  // one a scene, of its size
+  std::vector<tessalind::GraphicBrush> opaque_, translucent_;
+  tessalind::StrokeStyle round_joins_;
+  tessalind::TextFormat format_, page_format_;
+  tessalind::GraphicBrush black_;
+  tessalind::WicBitmap image_;
+  tessalind::Bitmap bitmap_{nullptr};  // of image_, on the next pass's target
+  std::vector<Point> rest_;
 };
 
-// ---- the renderer directly -----------------------------------------------------------------
+// ---- cairo and Pango -----------------------------------------------------------------------
 
-struct ThroughRenderer {
-  explicit ThroughRenderer(const Scenes& scenes) : s(scenes) {
-    ComPtr<ISurfaceImageSourceFactory> surface_factory;
-    const HString name(u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
-    check(RoGetActivationFactory(name.get(), ISurfaceImageSourceFactory::iid, surface_factory.put_void()),
-          "surface factory");
-    ComPtr<ISurfaceImageSource> surface;
-    check(surface_factory->CreateInstanceWithDimensions(size, size, nullptr, nullptr, surface.put()),
-          "surface");
-    native = surface.as<ISurfaceImageSourceNative>();
-    ComPtr<ID3D11Device> device;
-    check(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT,
-                            nullptr, 0, D3D11_SDK_VERSION, device.put(), nullptr, nullptr),
-          "D3D11CreateDevice");
-    const auto dxgi = device.as<IDXGIDevice>();
-    check(native->SetDevice(dxgi.get()), "SetDevice");
-    check(D2D1CreateFactory(D2D1_FACTORY_TYPE_MULTI_THREADED, ID2D1Factory1::iid, nullptr, d2d.put_void()),
-          "D2D1CreateFactory");
-    ComPtr<ID2D1Device> d2d_device;
-    check(d2d->CreateDevice(dxgi.get(), d2d_device.put()), "CreateDevice");
-    check(d2d_device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()),
-          "CreateDeviceContext");
-    for (const Rgba& c : s.colours) {
-      ComPtr<ID2D1SolidColorBrush> brush;
-      const D2D1_COLOR_F colour{c.r, c.g, c.b, c.a};
-      check(context->CreateSolidColorBrush(&colour, nullptr, brush.put()), "CreateSolidColorBrush");
-      brushes.push_back(brush);
+class CairoSide final : public Side {
+ public:
+  explicit CairoSide(const Scenes& scenes) : s_(scenes) {
+    for (const Scene& scene : scene_list()) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, scene.width, scene.height);
+      targets_.push_back({surface, cairo_create(surface)});
     }
-    for (const Stroke& st : s.strokes) {
-      ComPtr<ID2D1PathGeometry> path;
-      check(d2d->CreatePathGeometry(path.put()), "CreatePathGeometry");
-      ComPtr<ID2D1GeometrySink> sink;
-      check(path->Open(sink.put()), "Open");
-      sink->BeginFigure({st.p[0], st.p[1]}, D2D1_FIGURE_BEGIN_HOLLOW);
-      const D2D1_BEZIER_SEGMENT curve{{st.p[2], st.p[3]}, {st.p[4], st.p[5]}, {st.p[6], st.p[7]}};
-      sink->AddBezier(&curve);
-      sink->AddLine({st.p[8], st.p[9]});
-      sink->EndFigure(D2D1_FIGURE_END_OPEN);
-      check(sink->Close(), "Close");
-      paths.push_back(path);
+    image_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s_.image_size, s_.image_size);
+    cairo_surface_flush(image_);
+    const int stride = cairo_image_surface_get_stride(image_);
+    for (int y = 0; y < s_.image_size; ++y)
+      std::copy_n(s_.image.data() + std::size_t(y) * s_.image_size, s_.image_size,
+                  reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image_) + y * stride));
+    cairo_surface_mark_dirty(image_);
+    labels_font_ = pango_font_description_from_string(s_.font_family.c_str());
+    pango_font_description_set_absolute_size(labels_font_, 12 * PANGO_SCALE);
+    page_font_ = pango_font_description_from_string(s_.font_family.c_str());
+    pango_font_description_set_absolute_size(page_font_, double(s_.font_size) * PANGO_SCALE);
+  }
+  ~CairoSide() override {
+    pango_font_description_free(labels_font_);
+    pango_font_description_free(page_font_);
+    cairo_surface_destroy(image_);
+    for (const Target& t : targets_) {
+      cairo_destroy(t.cr);
+      cairo_surface_destroy(t.surface);
     }
   }
-  // The same pass Graphics2D makes: borrow the surface, target it, clip, clear; then hand it back.
-  void pass(const std::function<void()>& draw) const {
-    ComPtr<IDXGISurface> surface;
-    POINT offset{};
-    check(native->BeginDraw(RECT{0, 0, size, size}, surface.put(), &offset), "BeginDraw");
-    ComPtr<ID2D1Bitmap1> target;
-    check(context->CreateBitmapFromDxgiSurface(surface.get(), nullptr, target.put()), "target");
-    context->SetTarget(target.get());
-    context->BeginDraw();
-    const D2D1_RECT_F clip{0, 0, size, size};
-    context->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-    const D2D1_COLOR_F clear{0, 0, 0, 0};
-    context->Clear(&clear);
-    draw();
-    context->PopAxisAlignedClip();
-    check(context->EndDraw(nullptr, nullptr), "EndDraw");
-    context->SetTarget(nullptr);
-    check(native->EndDraw(), "EndDraw");
-  }
-  void ellipses() const {
-    pass([&] {
-      for (const Ellipse& e : s.ellipses) {
-        const D2D1_ELLIPSE ellipse{{e.x, e.y}, e.rx, e.ry};
-        context->FillEllipse(&ellipse, brushes[e.colour].get());
-      }
-    });
-  }
-  void boxes() const {
-    pass([&] {
-      for (const Box& b : s.boxes) {
-        const D2D1_RECT_F rect{b.x, b.y, b.x + b.w, b.y + b.h};
-        context->FillRectangle(&rect, brushes[b.colour].get());
-      }
-    });
-  }
-  void strokes() const {
-    pass([&] {
-      for (std::size_t i = 0; i < paths.size(); ++i)
-        context->DrawGeometry(paths[i].get(), brushes[s.strokes[i].colour].get(), 2.0f, nullptr);
-    });
-  }
 
-  const Scenes& s;
-  ComPtr<ISurfaceImageSourceNative> native;
-  ComPtr<ID2D1Factory1> d2d;
-  ComPtr<ID2D1DeviceContext> context;
-  std::vector<ComPtr<ID2D1SolidColorBrush>> brushes;
-  std::vector<ComPtr<ID2D1PathGeometry>> paths;
-};
-
-// ---- cairo ---------------------------------------------------------------------------------
-
-struct ThroughCairo {
-  explicit ThroughCairo(const Scenes& scenes)
-      : s(scenes),
-        surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size)),
-        cr(cairo_create(surface)) {}
-  ~ThroughCairo() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  void clear() const {
+  void draw(int scene) override {
+    cairo_t* cr = targets_[scene].cr;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_restore(cr);
-  }
-  void ellipses() const {
-    clear();
-    for (const Ellipse& e : s.ellipses) {
-      const Rgba& c = s.colours[e.colour];
-      cairo_save(cr);
-      cairo_translate(cr, e.x, e.y);
-      cairo_scale(cr, e.rx, e.ry);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-      cairo_restore(cr);
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-      cairo_fill(cr);
-    }
-    cairo_surface_flush(surface);
-  }
-  void boxes() const {
-    clear();
-    for (const Box& b : s.boxes) {
-      const Rgba& c = s.colours[b.colour];
-      cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-      cairo_fill(cr);
-    }
-    cairo_surface_flush(surface);
-  }
-  void strokes() const {
-    clear();
-    cairo_set_line_width(cr, 2.0);
-    for (const Stroke& st : s.strokes) {
-      const Rgba& c = s.colours[st.colour];
-      cairo_move_to(cr, st.p[0], st.p[1]);
-      cairo_curve_to(cr, st.p[2], st.p[3], st.p[4], st.p[5], st.p[6], st.p[7]);
-      cairo_line_to(cr, st.p[8], st.p[9]);
-      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-      cairo_stroke(cr);
-    }
-    cairo_surface_flush(surface);
+    paint(scene, cr);
+    cairo_surface_flush(targets_[scene].surface);
   }
 
-  const Scenes& s;
-  cairo_surface_t* surface;
-  cairo_t* cr;
+  Picture picture(int scene) override {
+    draw(scene);
+    cairo_surface_t* surface = targets_[scene].surface;
+    Picture p{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), {}};
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < p.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) + y * stride);
+      p.pixels.insert(p.pixels.end(), row, row + p.width);
+    }
+    return p;
+  }
+
+ private:
+  struct Target {
+    cairo_surface_t* surface;
+    cairo_t* cr;
+  };
+
+  static void source(cairo_t* cr, const Rgba8& c) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+  }
+
+  static void trace(cairo_t* cr, const std::vector<XY>& points) {
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+  }
+
+  void text(cairo_t* cr, const std::string& text, const PangoFontDescription* font, double x, double y,
+            double width) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+  }
+
+  void paint(int scene, cairo_t* cr) {
+    const std::string& key = scene_list()[scene].key;
+    const Rgba8 black{0, 0, 0, 255};
+    if (key == "chart") {
+      cairo_set_line_width(cr, 2.0);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      for (const Chart::Line& line : s_.chart.lines) {
+        trace(cr, line.points);
+        source(cr, s_.colours[line.colour]);
+        cairo_stroke(cr);
+      }
+      source(cr, black);
+      for (const Chart::Label& label : s_.chart.labels)
+        text(cr, label.text, labels_font_, label.x, label.y, 200);
+    } else if (key == "polygons") {
+      for (const Polygon& p : s_.polygons) {
+        trace(cr, p.points);
+        cairo_close_path(cr);
+        source(cr, s_.translucent[p.colour]);
+        cairo_fill(cr);
+      }
+    } else if (key == "boxes") {
+      cairo_set_line_width(cr, 1.5);
+      for (const RoundedBox& b : s_.boxes) {
+        const double r = b.radius;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, b.x + b.w - r, b.y + r, r, -pi / 2, 0);
+        cairo_arc(cr, b.x + b.w - r, b.y + b.h - r, r, 0, pi / 2);
+        cairo_arc(cr, b.x + r, b.y + b.h - r, r, pi / 2, pi);
+        cairo_arc(cr, b.x + r, b.y + r, r, pi, 3 * pi / 2);
+        cairo_close_path(cr);
+        source(cr, s_.colours[b.colour]);
+        cairo_stroke(cr);
+      }
+    } else if (key == "star") {
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      trace(cr, s_.star);
+      cairo_close_path(cr);
+      source(cr, s_.colours[3]);
+      cairo_fill(cr);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    } else if (key == "bitmaps") {
+      for (std::size_t i = 0; i < s_.placements.size(); ++i) {
+        const Affine m = placement_map(s_.placements[i], s_.image_size);
+        cairo_save(cr);
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
+        cairo_transform(cr, &matrix);
+        cairo_set_source_surface(cr, image_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, s_.image_size, s_.image_size);
+        cairo_fill(cr);
+        cairo_restore(cr);
+      }
+    } else if (key == "text") {
+      source(cr, black);
+      text(cr, s_.page, page_font_, s_.page_left, s_.page_top, s_.page_right - s_.page_left);
+    }
+  }
+
+  const Scenes& s_;
+  std::vector<Target> targets_;
+  cairo_surface_t* image_;  // the bitmap scene's
+  PangoFontDescription *labels_font_, *page_font_;
 };
 
 // ---- Skia, through node ---------------------------------------------------------------------
 
-// The scenes as drawing_skia.cjs reads them.
-void write_scenes(const Scenes& s, const std::filesystem::path& file) {
-  std::ofstream out(file);
-  out << "{\"size\":" << size << ",\"rounds\":" << rounds << ",\"colours\":[";
-  for (std::size_t i = 0; i < s.colours.size(); ++i)
-    out << (i ? "," : "") << "[" << s.colours[i].r << "," << s.colours[i].g << "," << s.colours[i].b << ","
-        << s.colours[i].a << "]";
-  out << "],\"ellipses\":[";
-  for (std::size_t i = 0; i < s.ellipses.size(); ++i) {
-    const Ellipse& e = s.ellipses[i];
-    out << (i ? "," : "") << "[" << e.x << "," << e.y << "," << e.rx << "," << e.ry << "," << e.colour << "]";
-  }
-  out << "],\"boxes\":[";
-  for (std::size_t i = 0; i < s.boxes.size(); ++i) {
-    const Box& b = s.boxes[i];
-    out << (i ? "," : "") << "[" << b.x << "," << b.y << "," << b.w << "," << b.h << "," << b.colour << "]";
-  }
-  out << "],\"strokes\":[";
-  for (std::size_t i = 0; i < s.strokes.size(); ++i) {
-    out << (i ? "," : "") << "[";
-    for (float v : s.strokes[i].p) out << v << ",";
-    out << s.strokes[i].colour << "]";
-  }
-  out << "]}\n";
-}
-
-// Skia's medians (ellipses, boxes, strokes) in milliseconds, or false when node or the module is missing.
-bool skia_medians(const Scenes& s, double* ellipses, double* boxes, double* strokes) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tessalind-drawing-scenes.json";
-  write_scenes(s, file);
-  const std::string command = "node " DRAWING_SKIA_SCRIPT " " + file.string() + " 2>/dev/null";
+// One session of drawing_skia.cjs: its median per scene (ms) and, when asked, its pictures.
+// False when node or the module is missing.
+bool run_skia(const std::filesystem::path& scenes_file, const std::filesystem::path* pictures,
+              std::vector<double>* medians) {
+  std::string command = "node " DRAWING_SKIA_SCRIPT " " + scenes_file.string();
+  if (pictures) command += " " + pictures->string();
+  command += " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
-  int found = 0;
-  char name[16];
+  medians->assign(scene_list().size(), 0);
+  std::size_t found = 0;
+  char name[32];
   double ms = 0;
-  while (std::fscanf(pipe, "%15s %lf", name, &ms) == 2) {
-    if (std::string(name) == "ellipses") *ellipses = ms, found |= 1;
-    if (std::string(name) == "boxes") *boxes = ms, found |= 2;
-    if (std::string(name) == "strokes") *strokes = ms, found |= 4;
+  while (std::fscanf(pipe, "%31s %lf", name, &ms) == 2)
+    for (std::size_t k = 0; k < scene_list().size(); ++k)
+      if (scene_list()[k].key == name) (*medians)[k] = ms, ++found;
+  return pclose(pipe) == 0 && found == scene_list().size();
+}
+
+// Skia's picture of a scene, written by drawing_skia.cjs as unpremultiplied R, G, B, A bytes.
+Picture read_skia_picture(const std::filesystem::path& file, const Scene& scene) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(std::size_t(scene.width) * scene.height * 4);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return {};
+  Picture p{scene.width, scene.height, std::vector<std::uint32_t>(bytes.size() / 4)};
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+    const std::uint32_t a = bytes[4 * i + 3];
+    const auto premultiply = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    p.pixels[i] = premultiply(bytes[4 * i + 2]) | premultiply(bytes[4 * i + 1]) << 8 |
+                  premultiply(bytes[4 * i]) << 16 | a << 24;
   }
-  const bool ran = pclose(pipe) == 0 && found == 7;
-  std::filesystem::remove(file);
-  return ran;
+  return p;
+}
+
+// Writes a picture as PNG (through cairo, which takes the same premultiplied bytes).
+void save_png(const Picture& p, const std::filesystem::path& file) {
+  if (p.pixels.empty()) return;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.pixels.data())), CAIRO_FORMAT_ARGB32,
+      p.width, p.height, p.width * 4);
+  cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_destroy(surface);
 }
 
 double median(std::vector<double> values) {
@@ -384,57 +429,122 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-}  // namespace
+// The median time of `rounds` passes of a scene on each side, in milliseconds. The rounds
+// take the sides in turn, so that the machine's load and clock fall on all of them alike.
+std::vector<double> median_ms(std::span<Side* const> sides, int scene) {
+  std::vector<std::vector<double>> times(sides.size());
+  for (Side* side : sides) {  // warm up
+    side->prepare(scene);
+    side->draw(scene);
+  }
+  for (int i = 0; i < rounds; ++i)
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      sides[k]->prepare(scene);
+      const auto start = std::chrono::steady_clock::now();
+      sides[k]->draw(scene);
+      times[k].push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  std::vector<double> medians;
+  for (auto& t : times) medians.push_back(median(t));
+  return medians;
+}
 
-int main() {
+// Every scene on every side, the table of times, ratios and picture differences, and the worst
+// ratio to the best peer; with a folder, each side's picture of each scene saved there as PNG.
+void compare_scenes(const std::filesystem::path* picture_folder) {
   const Scenes scenes = make_scenes();
-  constexpr int scene_count = 3, columns = 4;  // Graphics2D, renderer, cairo, Skia
-  // times[scene][column][session]
-  std::vector<double> times[scene_count][columns];
-  bool skia = true;
+  const std::size_t scene_count = scene_list().size();
+  enum { component, cairo, skia, columns };
+  std::vector<std::vector<double>> times[columns];  // [column][scene][session]
+  for (auto& column : times) column.resize(scene_count);
+  std::vector<double> cairo_difference(scene_count), skia_difference(scene_count, -1);
+  const std::filesystem::path scenes_file =
+      std::filesystem::temp_directory_path() / "tessalind-drawing-scenes.json";
+  const std::filesystem::path pictures = std::filesystem::temp_directory_path() / "tessalind-drawing-skia";
+  write_scenes(scenes, rounds, scenes_file);
+  std::filesystem::create_directories(pictures);
+  bool with_skia = true;
   {
-    const ThroughGraphics2D component(scenes);
-    const ThroughRenderer renderer(scenes);
-    const ThroughCairo cairo(scenes);
-    // One scene on the three, interleaved.
-    const auto measure = [&](int scene_index, auto scene) {
-      const std::vector<double> m =
-          median_ms({[&] { scene(component); }, [&] { scene(renderer); }, [&] { scene(cairo); }});
-      for (int k = 0; k < 3; ++k) times[scene_index][k].push_back(m[k]);
-    };
+    ComponentSide ours(scenes);
+    CairoSide theirs(scenes);
+    std::vector<double> skia_ms;
+    with_skia = run_skia(scenes_file, &pictures, &skia_ms);
+    for (std::size_t k = 0; k < scene_count; ++k) {
+      const Picture picture = ours.picture(int(k)), cairo_picture = theirs.picture(int(k));
+      const Picture skia_picture =
+          with_skia ? read_skia_picture(pictures / (scene_list()[k].key + ".rgba"), scene_list()[k])
+                    : Picture{};
+      cairo_difference[k] = mean_difference(picture, cairo_picture);
+      if (with_skia) skia_difference[k] = mean_difference(picture, skia_picture);
+      if (picture_folder) {
+        const std::string& key = scene_list()[k].key;
+        save_png(picture, *picture_folder / (key + "-graphics2d.png"));
+        save_png(cairo_picture, *picture_folder / (key + "-cairo.png"));
+        save_png(skia_picture, *picture_folder / (key + "-skia.png"));
+      }
+    }
+    Side* const sides[] = {&ours, &theirs};
     for (int session = 0; session < sessions; ++session) {
-      measure(0, [](const auto& through) { through.ellipses(); });
-      measure(1, [](const auto& through) { through.boxes(); });
-      measure(2, [](const auto& through) { through.strokes(); });
-      double skia_ms[scene_count] = {};
-      skia = skia && skia_medians(scenes, &skia_ms[0], &skia_ms[1], &skia_ms[2]);
-      for (int k = 0; k < scene_count; ++k) times[k][3].push_back(skia_ms[k]);
+      for (std::size_t k = 0; k < scene_count; ++k) {
+        const std::vector<double> m = median_ms(sides, int(k));
+        times[component][k].push_back(m[0]);
+        times[cairo][k].push_back(m[1]);
+      }
+      with_skia = with_skia && run_skia(scenes_file, nullptr, &skia_ms);
+      for (std::size_t k = 0; k < scene_count; ++k) times[skia][k].push_back(skia_ms[k]);
     }
   }
-  std::printf("%d shapes on %d x %d, median of %d passes (ms), %d sessions\n", shapes, size, size, rounds,
-              sessions);
-  std::printf("%-32s %10s %9s %9s %9s  %8s %8s %8s\n", "scene", "Graphics2D", "renderer", "cairo", "Skia",
-              "/render", "/cairo", "/Skia");
+  std::filesystem::remove_all(pictures);
+  std::filesystem::remove(scenes_file);
+  std::filesystem::remove(scenes_file.string() + ".image");
+
   // The median over sessions of one session's Graphics2D time over its time in column.
-  const auto ratio = [&](int scene_index, int column) {
+  const auto ratio = [&](std::size_t k, int column) {
     std::vector<double> r;
-    for (int i = 0; i < sessions; ++i) r.push_back(times[scene_index][0][i] / times[scene_index][column][i]);
+    for (int i = 0; i < sessions; ++i) r.push_back(times[component][k][i] / times[column][k][i]);
     return median(r);
   };
-  const auto row = [&](const char* name, int k) {
-    std::printf("%-32s %10.3f %9.3f %9.3f ", name, median(times[k][0]), median(times[k][1]),
-                median(times[k][2]));
-    if (skia)
-      std::printf("%9.3f  %8.3f %8.3f %8.3f\n", median(times[k][3]), ratio(k, 1), ratio(k, 2), ratio(k, 3));
+  std::printf(
+      "median of %d passes (ms), %d sessions; diff: mean difference of the pictures' channels (0-255)\n",
+      rounds, sessions);
+  std::printf("%-36s %10s %9s %9s  %8s %8s  %10s %9s\n", "scene", "Graphics2D", "cairo", "Skia", "/cairo",
+              "/Skia", "diff cairo", "diff Skia");
+  double worst = 0;
+  std::string worst_scene;
+  for (std::size_t k = 0; k < scene_count; ++k) {
+    const double to_cairo = ratio(k, cairo), to_skia = with_skia ? ratio(k, skia) : 0;
+    std::printf("%-36s %10.3f %9.3f ", scene_list()[k].name.c_str(), median(times[component][k]),
+                median(times[cairo][k]));
+    if (with_skia)
+      std::printf("%9.3f  %8.3f %8.3f  %10.3f %9.3f\n", median(times[skia][k]), to_cairo, to_skia,
+                  cairo_difference[k], skia_difference[k]);
     else
-      std::printf("%9s  %8.3f %8.3f %8s\n", "-", ratio(k, 1), ratio(k, 2), "-");
-  };
-  row("translucent filled ellipses", 0);
-  row("small translucent rectangles", 1);
-  row("stroked curved paths (width 2)", 2);
+      std::printf("%9s  %8.3f %8s  %10.3f %9s\n", "-", to_cairo, "-", cairo_difference[k], "-");
+    const bool skia_best = with_skia && median(times[skia][k]) < median(times[cairo][k]);
+    const double to_best = skia_best ? to_skia : to_cairo;
+    if (to_best > worst) worst = to_best, worst_scene = scene_list()[k].name;
+  }
   std::printf(
       "(times: medians over the sessions; ratios: the median of each session's Graphics2D time over the "
       "other's; below 1 is faster)\n");
-  if (!skia) std::printf("Skia not measured: node or @napi-rs/canvas not found (set NODE_PATH)\n");
+  if (!with_skia) std::printf("Skia not measured: node or @napi-rs/canvas not found (set NODE_PATH)\n");
+  std::printf("worst ratio to the best peer: %.3f (%s)\n", worst, worst_scene.c_str());
+}
+
+}  // namespace
+}  // namespace drawing_bench
+
+// drawing_bench [folder for the pictures]: the scenes beside the peers, then the threads mode.
+int main(int argc, char** argv) {
+  const std::filesystem::path picture_folder = argc > 1 ? argv[1] : "";
+  try {
+    drawing_bench::compare_scenes(argc > 1 ? &picture_folder : nullptr);
+    if (!run_thread_scaling().pictures_identical) return 1;
+  } catch (const tessalind::hresult_error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  tessalind::clear_factory_cache();
   return DllCanUnloadNow() == S_OK ? 0 : 1;
 }

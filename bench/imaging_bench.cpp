@@ -1,8 +1,10 @@
 // The imaging service's codecs, called directly and through the component's classes, beside libjpeg-turbo and
 // libpng called directly, at the same settings, on a 4096 x 4096 photo-like picture (JPEG) and a 4096 x 4096
-// screenshot-like picture (PNG), in one run. Every decode writes into memory of its own, as a client's new
-// image is, so that each side pays for the pages it fills. Prints the ratios of the medians, with how much
-// each side varied, and the file sizes at the end; absolute times on a shared machine mean little.
+// screenshot-like picture (PNG), in one run; then the component's classes beside sharp (libvips, through
+// node, when NODE_PATH finds it), round by round, decoding to 32bppRGBA and 32bppBGRA and encoding. Every
+// decode writes into memory of its own, as a client's new image is, so that each side pays for the pages it
+// fills. Prints the ratios of the medians, with how much each side varied, and the file sizes at the end;
+// absolute times on a shared machine mean little.
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <cstdio>
@@ -10,10 +12,15 @@
 // clang-format on
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,18 +161,19 @@ void png_write_memory(png_structp png, png_bytep bytes, std::size_t count) {
 }
 void png_flush_nothing(png_structp) {}
 
-// libpng's defaults: zlib's default level, adaptive filtering.
-Bytes png_encode_direct(const Bytes& bgra) {
+// libpng's defaults: zlib's default level, adaptive filtering; BGRA pixels, or BGR with three channels.
+Bytes png_encode_direct(const Bytes& bgra, unsigned channels = 4) {
   Bytes file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &file, png_write_memory, png_flush_nothing);
-  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, side, side, 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   std::vector<png_bytep> rows(side);
-  for (unsigned y = 0; y < side; ++y) rows[y] = const_cast<png_bytep>(&bgra[std::size_t{y} * side * 4]);
+  for (unsigned y = 0; y < side; ++y)
+    rows[y] = const_cast<png_bytep>(&bgra[std::size_t{y} * side * channels]);
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -340,6 +348,139 @@ BENCHMARK(BM_JpegEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngDecodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PngEncodeComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- Beside sharp: the component's classes and sharp's node binding take turns, round by round.
+
+// Decodes through a format converter into a WicBitmap (copied at once) and locks its pixels.
+void decode_component_as(const tessalind::RandomAccessStream& stream, const GUID& format) {
+  stream.Seek(0);
+  const auto decoder = images().CreateDecoderFromStream(stream, 0);
+  const auto converter = images().CreateFormatConverter();
+  converter.Initialize(decoder.GetFrame(0), format, 0, nullptr, 0.0, 0);
+  const auto bitmap = images().CreateBitmapFromSource(converter, WICBitmapCacheOnLoad);
+  const auto lock = bitmap.Lock({0, 0, float(side), float(side)}, WICBitmapLockRead);
+  benchmark::DoNotOptimize(lock.GetDataPointer());
+}
+
+constexpr int sharp_rounds = 5, passes_per_round = 3;
+
+struct SharpCase {
+  const char* label;
+  const char* sharp_name;  // the node script's case; sharp's four-channel decode stands for both orders
+  std::function<void()> ours;
+};
+
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double median_ms(const std::function<void()>& run) {
+  run();  // warm up
+  std::vector<double> times;
+  for (int i = 0; i < passes_per_round; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return median_of(times);
+}
+
+// The pictures the node script reads: the two files and the pixels they came from, in sharp's RGB order.
+std::filesystem::path write_sharp_inputs() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tessalind-imaging-sharp";
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const Bytes& bytes) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  Bytes rgb = photo_bgr(), rgba = screenshot_bgra();
+  for (std::size_t i = 0; i < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+  write("photo.jpg", photo_jpeg());
+  write("screenshot.png", screenshot_png());
+  write("photo.rgb", rgb);
+  write("screenshot.rgba", rgba);
+  return folder;
+}
+
+// One round of sharp's medians by case name (and the sizes of its files), or false without node or sharp.
+bool sharp_round(const std::filesystem::path& folder, std::map<std::string, double>& values) {
+  const std::string command = "node " IMAGING_SHARP_SCRIPT " " + folder.string() + " " +
+                              std::to_string(passes_per_round) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char name[32];
+  double value = 0;
+  while (std::fscanf(pipe, "%31s %lf", name, &value) == 2) values[name] = value;
+  return pclose(pipe) == 0 && values.size() == 6;
+}
+
+void compare_with_sharp() {
+  const auto photo_stream = stream_holding(photo_jpeg());
+  const auto screenshot_stream = stream_holding(screenshot_png());
+  const SharpCase cases[] = {
+      {"JPEG decode to 32bppRGBA", "jpeg_decode",
+       [&] { decode_component_as(photo_stream, GUID_WICPixelFormat32bppRGBA); }},
+      {"JPEG decode to 32bppBGRA", "jpeg_decode",
+       [&] { decode_component_as(photo_stream, GUID_WICPixelFormat32bppBGRA); }},
+      {"PNG decode to 32bppRGBA", "png_decode",
+       [&] { decode_component_as(screenshot_stream, GUID_WICPixelFormat32bppRGBA); }},
+      {"PNG decode to 32bppBGRA", "png_decode",
+       [&] { decode_component_as(screenshot_stream, GUID_WICPixelFormat32bppBGRA); }},
+      {"JPEG encode, quality 90", "jpeg_encode",
+       [] { encode_component(GUID_WICPixelFormat24bppBGR, photo_bgr(), 3, false); }},
+      {"PNG encode", "png_encode",
+       [] { encode_component(GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4, true); }},
+  };
+  constexpr std::size_t case_count = std::size(cases);
+  const std::filesystem::path folder = write_sharp_inputs();
+  std::vector<double> ours[case_count], theirs[case_count], ratios[case_count];
+  std::map<std::string, double> sharp_values;
+  bool sharp = true;
+  for (int round = 0; round < sharp_rounds; ++round) {
+    for (std::size_t k = 0; k < case_count; ++k) ours[k].push_back(median_ms(cases[k].ours));
+    sharp = sharp && sharp_round(folder, sharp_values);
+    for (std::size_t k = 0; sharp && k < case_count; ++k) {
+      theirs[k].push_back(sharp_values[cases[k].sharp_name]);
+      ratios[k].push_back(ours[k].back() / theirs[k].back());
+    }
+  }
+  std::filesystem::remove_all(folder);
+  std::printf(
+      "\nThe component's classes beside sharp (one thread, cache off), %u x %u, %d rounds of %d passes:\n",
+      side, side, sharp_rounds, passes_per_round);
+  std::printf("%-28s %10s %10s %12s\n", "case", "ours (ms)", "sharp (ms)", "ours / sharp");
+  double worst = 0;
+  const char* worst_case = "";
+  for (std::size_t k = 0; k < case_count; ++k) {
+    std::printf("%-28s %10.1f ", cases[k].label, median_of(ours[k]));
+    if (!sharp) {
+      std::printf("%10s %12s\n", "-", "-");
+      continue;
+    }
+    const double ratio = median_of(ratios[k]);
+    std::printf("%10.1f %12.3f\n", median_of(theirs[k]), ratio);
+    if (ratio > worst) worst = ratio, worst_case = cases[k].label;
+  }
+  std::printf(
+      "(times: medians over the rounds; ratios: the median of each round's ratio; below 1 is faster;\n"
+      " sharp decodes to RGBA only, and its RGBA time stands beside both of ours)\n");
+  if (!sharp) {
+    std::printf(
+        "sharp not measured: node or sharp not found (npm install --prefix /tmp/sharp sharp, then set "
+        "NODE_PATH=/tmp/sharp/node_modules)\n");
+    return;
+  }
+  const std::size_t png_size =
+      encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
+  const std::size_t jpeg_size =
+      encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
+  std::printf("PNG file, ours / sharp's:  %zu / %.0f bytes\n", png_size, sharp_values["png_size"]);
+  std::printf("JPEG file, ours / sharp's: %zu / %.0f bytes\n", jpeg_size, sharp_values["jpeg_size"]);
+  std::printf("worst ratio to sharp: %.3f (%s)\n", worst, worst_case);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -382,10 +523,17 @@ int main(int argc, char** argv) {
       encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat32bppBGRA, screenshot_bgra(), 4);
   std::printf("PNG file, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n", ours,
               screenshot_png().size(), static_cast<double>(ours) / screenshot_png().size());
+  const std::size_t our_photo_png =
+      encode_service(GUID_ContainerFormatPng, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
+  const std::size_t libpng_photo_png = png_encode_direct(photo_bgr(), 3).size();
+  std::printf(
+      "PNG file of the photo, service / libpng defaults:  %zu / %zu bytes = %.3f (target at most 1)\n",
+      our_photo_png, libpng_photo_png, static_cast<double>(our_photo_png) / libpng_photo_png);
   const std::size_t our_jpeg =
       encode_service(GUID_ContainerFormatJpeg, GUID_WICPixelFormat24bppBGR, photo_bgr(), 3);
   std::printf("JPEG file, service / libjpeg-turbo at quality 90: %zu / %zu bytes\n", our_jpeg,
               photo_jpeg().size());
   benchmark::Shutdown();
+  compare_with_sharp();
   return 0;
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev libgif-dev libtiff-dev
+  libpng-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libgif-dev libtiff-dev
   libpolyclipping-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev
   libicu-dev fonts-dejavu-core fonts-liberation2 libpango1.0-dev
   libx11-dev xvfb x11-utils imagemagick python3 clang-format)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d2d/affine_row_sampling.h"
+
 namespace tessalind::platform::d2d {
 
 bool invert(const engine::Transform& t, engine::Transform* out) {
@@ -33,20 +35,6 @@ int clamp_index(float value, int low, int high) {
   return static_cast<int>(value);
 }
 
-// A caller's bitmap may hold channels above their alpha, which no premultiplied colour has:
-// they are cut to the alpha before they reach the compositing loops. Written lane by lane
-// so that the compiler vectorises it.
-void keep_within_alpha(std::uint32_t* pixels, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t p = pixels[i], a = p >> 24;
-    std::uint32_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-    b = b < a ? b : a;
-    g = g < a ? g : a;
-    r = r < a ? r : a;
-    pixels[i] = b | g << 8 | r << 16 | a << 24;
-  }
-}
-
 // Copies count pixels of row from index first on, indices held within [low, high).
 void copy_clamped(const std::uint32_t* row, int first, int low, int high, int count, std::uint32_t* out) {
   int i = 0;
@@ -58,35 +46,14 @@ void copy_clamped(const std::uint32_t* row, int first, int low, int high, int co
 
 }  // namespace
 
-std::uint32_t BitmapSampler::nearest(float u, float v) const {
-  const int x = clamp_index(std::floor(u), source_.left, source_.right - 1);
-  const int y = clamp_index(std::floor(v), source_.top, source_.bottom - 1);
-  return bitmap_.row(y)[x];
-}
-
-std::uint32_t BitmapSampler::bilinear(float u, float v) const {
-  const float fu = u - 0.5f, fv = v - 0.5f;
-  const float bu = std::floor(fu), bv = std::floor(fv);
-  const int x0 = clamp_index(bu, source_.left, source_.right - 1);
-  const int y0 = clamp_index(bv, source_.top, source_.bottom - 1);
-  const int x1 = clamp_index(bu + 1, source_.left, source_.right - 1);
-  const int y1 = clamp_index(bv + 1, source_.top, source_.bottom - 1);
-  const auto weight = [](float f) {
-    const float w = std::isfinite(f) ? f : 0.0f;
-    return static_cast<std::uint32_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 256.0f));
-  };
-  const std::uint32_t wx = weight(fu - bu), wy = weight(fv - bv);
-  const std::uint32_t p00 = bitmap_.row(y0)[x0], p01 = bitmap_.row(y0)[x1];
-  const std::uint32_t p10 = bitmap_.row(y1)[x0], p11 = bitmap_.row(y1)[x1];
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const auto c = [shift](std::uint32_t p) { return (p >> shift) & 0xFF; };
-    const std::uint32_t top = c(p00) * (256 - wx) + c(p01) * wx;
-    const std::uint32_t bottom = c(p10) * (256 - wx) + c(p11) * wx;
-    const std::uint32_t value = (top * (256 - wy) + bottom * wy + (1u << 15)) >> 16;
-    result |= std::min(value, 255u) << shift;
-  }
-  return result;
+BitmapSampler::BitmapSampler(const engine::PixelBuffer& bitmap, const engine::Transform& device_to_bitmap,
+                             const engine::IntRect& source, bool linear, bool ignore_alpha)
+    : bitmap_(bitmap), map_(device_to_bitmap), source_(source), linear_(linear), ignore_alpha_(ignore_alpha) {
+  const engine::Transform& m = map_;
+  const bool finite =
+      std::isfinite(m.m11) && std::isfinite(m.m22) && std::isfinite(m.dx) && std::isfinite(m.dy);
+  if (linear && m.m12 == 0 && m.m21 == 0 && finite && source.right - source.left >= 2)
+    scaled_.emplace(bitmap, source, m.m11, m.dx, m.m22, m.dy, ignore_alpha);
 }
 
 void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
@@ -105,20 +72,15 @@ void BitmapSampler::fetch(int y, int x, int count, std::uint32_t* out) {
                       : first > float(source_.right)      ? source_.right
                                                           : static_cast<int>(first);
     copy_clamped(row, start, source_.left, source_.right, count, out);
-  } else if (axis_aligned && !linear_) {
-    const std::uint32_t* row = bitmap_.row(clamp_index(std::floor(v0), source_.top, source_.bottom - 1));
-    for (int i = 0; i < count; ++i)
-      out[i] = row[clamp_index(std::floor(u0 + float(i) * map_.m11), source_.left, source_.right - 1)];
+    finish_row(out, count, ignore_alpha_);
+  } else if (scaled_) {
+    scaled_->fetch(y, x, count, out);
   } else {
-    for (int i = 0; i < count; ++i) {
-      const float u = u0 + float(i) * map_.m11, v = v0 + float(i) * map_.m12;
-      out[i] = linear_ ? bilinear(u, v) : nearest(u, v);
-    }
-  }
-  if (ignore_alpha_) {
-    for (int i = 0; i < count; ++i) out[i] |= 0xFF000000u;
-  } else {
-    keep_within_alpha(out, count);
+    const SampleStep step{u0, v0, map_.m11, map_.m12, map_.m21, map_.m22};
+    if (linear_)
+      sample_bilinear_row(bitmap_, source_, step, ignore_alpha_, count, out);
+    else
+      sample_nearest_row(bitmap_, source_, step, ignore_alpha_, count, out);
   }
 }
 

@@ -2,7 +2,10 @@
 // rectangle under the device transform, sampled at each device pixel's centre.
 #pragma once
 
+#include <optional>
+
 #include "platform/d2d/paint_sink.h"
+#include "platform/d2d/scaled_row_sampler.h"
 
 namespace tessalind::platform::d2d {
 
@@ -11,24 +14,18 @@ class BitmapSampler final : public PixelSource {
   // device_to_bitmap maps device coordinates to the bitmap's pixel coordinates; source
   // bounds the pixels sampled (clamped at its edges). ignore_alpha: the bitmap's alpha is full.
   BitmapSampler(const engine::PixelBuffer& bitmap, const engine::Transform& device_to_bitmap,
-                const engine::IntRect& source, bool linear, bool ignore_alpha)
-      : bitmap_(bitmap),
-        map_(device_to_bitmap),
-        source_(source),
-        linear_(linear),
-        ignore_alpha_(ignore_alpha) {}
+                const engine::IntRect& source, bool linear, bool ignore_alpha);
 
   void fetch(int y, int x, int count, std::uint32_t* out) override;
 
  private:
-  std::uint32_t nearest(float u, float v) const;
-  std::uint32_t bilinear(float u, float v) const;
-
   engine::PixelBuffer bitmap_;
   engine::Transform map_;
   engine::IntRect source_;
   bool linear_;
   bool ignore_alpha_;
+  // Linear sampling under a map that only scales and translates.
+  std::optional<ScaledRowSampler> scaled_;
 };
 
 // The inverse of an affine transform; false when it has none.

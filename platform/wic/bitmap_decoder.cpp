@@ -44,6 +44,9 @@ HRESULT BitmapDecoder::Initialize(IStream* stream, WICDecodeOptions) {
   hr = open_container(std::move(bytes), any_container_ ? nullptr : &required_container_, container);
   if (FAILED(hr)) return hr;
   if (container->frame_count() == 0) return WINCODEC_ERR_BADIMAGE;
+  // A first frame too large to decode is refused here, from its header, before any pixels are asked for;
+  // a later one fails at its own CopyPixels.
+  if (hr = check_frame_size(container->frame_header(0)); hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE) return hr;
   std::lock_guard lock(mutex_);
   if (container_) return WINCODEC_ERR_WRONGSTATE;
   container_ = std::move(container);

@@ -7,6 +7,11 @@ namespace tessalind::platform::wic {
 namespace {
 
 enum Compression : std::uint32_t { rgb = 0, rle8 = 1, rle4 = 2, bit_fields = 3, alpha_bit_fields = 6 };
+// OS/2's second header gives 3 and 4 other meanings: one-dimensional Huffman coding and 24-bit runs.
+enum Os2Compression : std::uint32_t { os2_huffman = 3, os2_rle24 = 4 };
+
+// OS/2's second header is 64 bytes or cut anywhere from 16 (Windows' headers are 40, 52, 56, 108 and 124).
+bool is_os2_header(std::uint32_t size) { return size == 64 || (size >= 16 && size < 40); }
 
 std::uint16_t read16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t read32(const BYTE* p) {
@@ -50,6 +55,19 @@ HRESULT parse_dib(const BYTE* dib, std::size_t size, std::size_t pixels_at, bool
     layout.height = static_cast<std::int16_t>(read16(dib + 6));
     layout.bits = read16(dib + 10);
     palette_entry = 3;
+  } else if (is_os2_header(header_size)) {
+    // The fields it holds are where Windows' header has them.
+    layout.width = static_cast<std::int32_t>(read32(dib + 4));
+    layout.height = static_cast<std::int32_t>(read32(dib + 8));
+    layout.bits = read16(dib + 14);
+    if (header_size >= 20) layout.compression = read32(dib + 16);
+    if (header_size >= 32) {
+      x_per_meter = static_cast<std::int32_t>(read32(dib + 24));
+      y_per_meter = static_cast<std::int32_t>(read32(dib + 28));
+    }
+    if (header_size >= 36) colors_used = read32(dib + 32);
+    if (layout.compression == os2_huffman || layout.compression == os2_rle24)
+      return WINCODEC_ERR_UNSUPPORTEDOPERATION;
   } else if (header_size >= 40) {
     layout.width = static_cast<std::int32_t>(read32(dib + 4));
     layout.height = static_cast<std::int32_t>(read32(dib + 8));
@@ -88,6 +106,8 @@ HRESULT parse_dib(const BYTE* dib, std::size_t size, std::size_t pixels_at, bool
       break;
     case bit_fields:
     case alpha_bit_fields: {
+      // One-bit pixels under this code can only be OS/2's Huffman coding behind a Windows-sized header.
+      if (layout.bits == 1) return WINCODEC_ERR_UNSUPPORTEDOPERATION;
       if (layout.bits != 16 && layout.bits != 32) return WINCODEC_ERR_BADHEADER;
       const std::size_t mask_count = layout.compression == alpha_bit_fields || header_size >= 56 ? 4 : 3;
       // Masks live inside a long header, or right after a short one.

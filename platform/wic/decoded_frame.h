@@ -1,6 +1,7 @@
 // What a decoder knows of one frame before and after decoding its pixels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,13 @@ struct FramePixels {
   std::size_t size = 0;
 };
 
-// Whether a frame has pixels and no more than a caller's buffer could hold.
+// The most pixels one frame may have: 2^28 unless the environment variable TESSALIND_MAX_FRAME_PIXELS holds
+// another positive decimal count (read once). It keeps a file of a few bytes from claiming gigabytes.
+std::uint64_t max_frame_pixels();
+
+// Whether a frame has pixels, no more than max_frame_pixels and no more than a caller's buffer could hold;
+// a frame over either limit is WINCODEC_ERR_IMAGESIZEOUTOFRANGE, with a message naming the limit recorded
+// as the thread's error information.
 HRESULT check_frame_size(const FrameHeader& header);
 // Allocates uninitialised room for a frame's rows, or fails when the frame is too large.
 HRESULT allocate_frame_pixels(const FrameHeader& header, FramePixels& pixels);

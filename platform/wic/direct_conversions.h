@@ -1,6 +1,7 @@
-// Direct row conversions for the common 8-bit pairs, each giving exactly the bytes the pivot
-// route gives: straight ↔ premultiplied BGRA and RGBA, BGR and BGRX to BGRA, grey to BGRA,
-// indexed to BGRA, and the BGRA ↔ RGBA swaps.
+// Direct row conversions, each giving exactly the bytes the pivot route gives: every pair among the
+// 8-bit grey, BGR, RGB, padded BGR and RGB, BGRA, RGBA, PBGRA and PRGBA layouts and from each of their
+// 16-bit counterparts into them (integer steps, with the byte moves and premultiplying vectorised), and
+// indexed to BGRA and PBGRA.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,10 @@
 #include "platform/wic/format_converter.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/wic/integer_route.h"
+#include "platform/wic/linear_route.h"
 #include "platform/wic/median_cut.h"
 #include "platform/wic/memory_guard.h"
 #include "platform/wic/palette.h"
@@ -83,6 +86,12 @@ HRESULT FormatConverter::CopyPixels(const WICRect* rect, UINT stride, UINT buffe
       FAILED(hr))
     return hr;
   if (p->pass_through) return p->source->CopyPixels(&resolved, stride, bufferSize, buffer);
+  // The whole picture from a decoder that writes the target format is decoded straight into the buffer.
+  if (p->decode_as && resolved.X == 0 && resolved.Y == 0 && static_cast<UINT>(resolved.Width) == p->width &&
+      static_cast<UINT>(resolved.Height) == p->height) {
+    const HRESULT hr = p->decode_as->CopyPixelsAs(p->to->guid, stride, bufferSize, buffer);
+    if (hr != WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT) return hr;
+  }
   return guard_memory([&] { return convert(*p, resolved, stride, buffer); });
 }
 
@@ -116,30 +125,51 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   const auto end_row = static_cast<std::uint32_t>(rect.Y + rect.Height);
   const std::uint64_t source_row_bytes = from.row_bytes(width);
   if (source_row_bytes > 0xFFFFFFFFu) return E_INVALIDARG;
-  std::vector<std::uint8_t> source_row(source_row_bytes);
-  std::vector<PivotPixel> pivot(plan.direct ? 0 : width);
+  // Rows come from the source in bands of about 256 KiB, each band one call.
+  const std::uint32_t band_rows = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
+      (std::uint64_t{1} << 18) / std::max<std::uint64_t>(source_row_bytes, 1), 1, end_row - first_row));
+  if (source_row_bytes * band_rows > 0xFFFFFFFFu) return E_INVALIDARG;
+  std::vector<std::uint8_t> source_rows(source_row_bytes * band_rows);
+  const bool integers = !plan.direct && !quantizer && integer_route_takes(from, to);
+  const bool linear = !plan.direct && !quantizer && !integers && linear_route_takes(from, to);
+  std::vector<PivotPixel> pivot(plan.direct || integers || linear ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
-  for (std::uint32_t y = first_row; y < end_row; ++y) {
-    const WICRect row_rect{static_cast<INT>(x0), static_cast<INT>(y), static_cast<INT>(width), 1};
-    const auto bytes = static_cast<UINT>(source_row_bytes);
-    if (const HRESULT hr = plan.source->CopyPixels(&row_rect, bytes, bytes, source_row.data()); FAILED(hr)) {
+  for (std::uint32_t band = first_row; band < end_row; band += band_rows) {
+    const std::uint32_t rows = std::min(band_rows, end_row - band);
+    const WICRect band_rect{static_cast<INT>(x0), static_cast<INT>(band), static_cast<INT>(width),
+                            static_cast<INT>(rows)};
+    const auto stride_in = static_cast<UINT>(source_row_bytes);
+    if (const HRESULT hr = plan.source->CopyPixels(
+            &band_rect, stride_in, static_cast<UINT>(source_row_bytes * rows), source_rows.data());
+        FAILED(hr)) {
       if (diffused) diffusion_.reset();
       return hr;
     }
-    const bool wanted = y >= static_cast<std::uint32_t>(rect.Y);
-    BYTE* out = wanted ? buffer + std::uint64_t(y - rect.Y) * stride : nullptr;
-    if (plan.direct) {
-      plan.direct(source_row.data(), out, width, plan.source_palette);
-      continue;
-    }
-    unpack_row(from, source_row.data(), width, plan.source_palette, pivot.data());
-    if (quantizer) {
-      quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
-      if (wanted)
-        pack_indices(to.bits_per_pixel, indices.data() + skip, static_cast<std::uint32_t>(rect.Width), out);
-    } else {
-      pack_row(to, pivot.data(), width, out);
+    for (std::uint32_t y = band; y < band + rows; ++y) {
+      const std::uint8_t* in = source_rows.data() + (y - band) * source_row_bytes;
+      const bool wanted = y >= static_cast<std::uint32_t>(rect.Y);
+      BYTE* out = wanted ? buffer + std::uint64_t(y - rect.Y) * stride : nullptr;
+      if (plan.direct) {
+        plan.direct(in, out, width, plan.source_palette);
+        continue;
+      }
+      if (integers) {
+        convert_integer_row(from, to, in, out, width, plan.source_palette);
+        continue;
+      }
+      if (linear) {
+        convert_linear_row(from, to, in, out, width);
+        continue;
+      }
+      unpack_row(from, in, width, plan.source_palette, pivot.data());
+      if (quantizer) {
+        quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
+        if (wanted)
+          pack_indices(to.bits_per_pixel, indices.data() + skip, static_cast<std::uint32_t>(rect.Width), out);
+      } else {
+        pack_row(to, pivot.data(), width, out);
+      }
     }
   }
   if (diffused) diffusion_next_row_ = end_row;
@@ -206,6 +236,7 @@ HRESULT FormatConverter::initialize(IWICBitmapSource* source, const GUID& destin
   p->pass_through =
       same_format && (!p->to->indexed() || plain_copy || p->target_palette == p->source_palette);
   if (!p->quantized) p->direct = find_direct_conversion(p->from->guid, p->to->guid);
+  if (!p->quantized && !p->pass_through) source->QueryInterface(IFrameDecodeAs::iid, p->decode_as.put_void());
   std::lock_guard lock(mutex_);
   if (plan_) return WINCODEC_ERR_WRONGSTATE;
   plan_ = std::move(p);

@@ -10,6 +10,7 @@
 
 #include "platform/com/com_object.h"
 #include "platform/wic/direct_conversions.h"
+#include "platform/wic/frame_decode_as.h"
 #include "platform/wic/pixel_format_info.h"
 #include "platform/wic/quantizer.h"
 #include "tessalind/platform/wincodec.h"
@@ -39,6 +40,7 @@ class FormatConverter final : public ComObject<FormatConverter, IWICFormatConver
   // What Initialize settled; it does not change afterwards.
   struct Plan {
     ComPtr<IWICBitmapSource> source;
+    ComPtr<IFrameDecodeAs> decode_as;  // a decoder's frame, which may make the target format itself
     const PixelFormatInfo* from;
     const PixelFormatInfo* to;
     UINT width, height;

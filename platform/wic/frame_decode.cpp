@@ -1,5 +1,6 @@
 #include "platform/wic/frame_decode.h"
 
+#include "platform/wic/pixel_format_info.h"
 #include "platform/wic/pixel_rect_copy.h"
 
 namespace tessalind::platform::wic {
@@ -51,19 +52,15 @@ HRESULT FrameDecode::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSiz
         static_cast<UINT>(area.Width) == header_.width && static_cast<UINT>(area.Height) == header_.height;
     // The whole frame is decoded straight into the caller's rows and kept nowhere; a part of it is decoded
     // once into a copy that later calls read from.
-    if (whole_frame) {
-      hr = check_frame_size(header_);
-      if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, {buffer, stride});
-    } else {
+    hr = container_->check_frame(index_);
+    if (SUCCEEDED(hr) && whole_frame) {
+      hr = container_->decode_frame(index_, {buffer, stride});
+    } else if (SUCCEEDED(hr)) {
       hr = allocate_frame_pixels(header_, pixels_);
       if (SUCCEEDED(hr)) hr = container_->decode_frame(index_, rows_of(header_, pixels_));
       if (FAILED(hr)) pixels_ = {};
     }
-    // Running out of memory may pass; a bad file stays bad.
-    if (hr != E_OUTOFMEMORY && (FAILED(hr) || !whole_frame)) {
-      decoded_ = true;
-      decode_result_ = hr;
-    }
+    if (FAILED(hr) || !whole_frame) settle(hr);
     if (whole_frame || FAILED(hr)) return hr;
   }
   if (FAILED(decode_result_)) return decode_result_;
@@ -71,6 +68,28 @@ HRESULT FrameDecode::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSiz
       {pixels_.bytes.get(), header_.row_bytes(), header_.width, header_.height, header_.bits_per_pixel}, area,
       stride, buffer);
   return S_OK;
+}
+
+void FrameDecode::settle(HRESULT hr) {
+  if (hr == E_OUTOFMEMORY) return;
+  decoded_ = true;
+  decode_result_ = hr;
+}
+
+HRESULT FrameDecode::CopyPixelsAs(const GUID& format, UINT stride, UINT bufferSize, BYTE* buffer) {
+  const PixelFormatInfo* info = find_pixel_format(format);
+  if (!info || !buffer) return E_INVALIDARG;
+  const std::uint64_t row_bytes = info->row_bytes(header_.width);
+  if (header_.height == 0 || stride < row_bytes ||
+      bufferSize < std::uint64_t{stride} * (header_.height - 1) + row_bytes)
+    return E_INVALIDARG;
+  std::lock_guard lock(decode_mutex_);
+  // A copy already decoded is converted by the caller; so is a frame known to be bad, which then fails.
+  if (decoded_) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  HRESULT hr = container_->check_frame(index_);
+  if (SUCCEEDED(hr)) hr = container_->decode_frame_as(index_, format, {buffer, stride});
+  if (FAILED(hr) && hr != WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT) settle(hr);
+  return hr;
 }
 
 HRESULT FrameDecode::GetMetadataQueryReader(IWICMetadataQueryReader** reader) {

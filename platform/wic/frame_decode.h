@@ -5,11 +5,12 @@
 #include <mutex>
 
 #include "platform/com/com_object.h"
+#include "platform/wic/frame_decode_as.h"
 #include "platform/wic/image_container.h"
 
 namespace tessalind::platform::wic {
 
-class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, IAgileObject> {
+class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, IAgileObject, IFrameDecodeAs> {
  public:
   FrameDecode(std::shared_ptr<const ImageContainer> container, UINT index);
 
@@ -21,6 +22,8 @@ class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, I
   HRESULT CopyPalette(IWICPalette* palette) override;
   HRESULT CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
 
+  HRESULT CopyPixelsAs(const GUID& format, UINT stride, UINT bufferSize, BYTE* buffer) override;
+
   HRESULT GetMetadataQueryReader(IWICMetadataQueryReader** reader) override;
   HRESULT GetColorContexts(UINT count, IWICColorContext** contexts, UINT* actualCount) override;
   HRESULT GetThumbnail(IWICBitmapSource** thumbnail) override;
@@ -29,6 +32,8 @@ class FrameDecode final : public ComObject<FrameDecode, IWICBitmapFrameDecode, I
   std::shared_ptr<const ImageContainer> container_;
   const FrameHeader& header_;
   const UINT index_;
+  // Remembers a failed decode: a bad file stays bad, while running out of memory may pass.
+  void settle(HRESULT hr);
   std::mutex decode_mutex_;
   bool decoded_ = false;  // pixels_ holds the frame, or decode_result_ says why it cannot
   HRESULT decode_result_ = S_OK;

@@ -2,7 +2,10 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/wic/gif_lzw.h"
 
 namespace tessalind::platform::wic {
 namespace {
@@ -59,22 +62,26 @@ std::vector<WICColor> colors_of(const ColorMapObject* map, int transparent) {
   return colors;
 }
 
+// One image of the file as its headers describe it; its pixels are decoded when asked for.
 struct GifFrame {
   FrameHeader header;
-  HRESULT result = S_OK;  // a failed frame keeps its header and fails when its pixels are asked for
-  std::vector<BYTE> pixels;
+  std::size_t codes_at = 0;  // the offset in the file of the image's code size, then its sub-blocks
+  bool interlaced = false;
+  HRESULT result = S_OK;  // a frame its headers already condemn keeps its header and fails when decoded
 };
 
 class GifContainer final : public ImageContainer {
  public:
-  HRESULT open(const FileBytes& bytes) {
-    MemoryInput input{bytes->data(), bytes->size(), 0};
+  explicit GifContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
+
+  // Walks the file's blocks once, skipping each image's compressed data without decoding it.
+  HRESULT open() {
+    MemoryInput input{bytes_->data(), bytes_->size(), 0};
     GifFile file(&input);
     GifFileType* gif = file.get();
     if (!gif) return WINCODEC_ERR_BADHEADER;
     if (gif->SColorMap) global_palette_ = colors_of(gif->SColorMap, -1);
     int transparent = -1;
-    std::size_t decoded_bytes = 0;
     for (;;) {
       GifRecordType record = UNDEFINED_RECORD_TYPE;
       if (DGifGetRecordType(gif, &record) == GIF_ERROR) break;
@@ -85,9 +92,15 @@ class GifContainer final : public ImageContainer {
       }
       if (record != IMAGE_DESC_RECORD_TYPE) break;
       if (DGifGetImageDesc(gif) == GIF_ERROR) break;
-      frames_.push_back(read_image(gif, transparent, input.size - input.offset, decoded_bytes));
+      // Reading the descriptor (and any local colour table) takes the code size byte too.
+      GifFrame& frame = frames_.emplace_back(describe_image(gif, transparent, input.offset - 1));
       transparent = -1;  // a control block applies to the next image only
-      if (FAILED(frames_.back().result)) break;
+      std::size_t data_bytes = 0;
+      // A cut image keeps its place: decoding it tells whether its rows are all there.
+      if (!skip_image_data(gif, data_bytes)) break;
+      // No image holds more pixels than its bytes could code (a 12-bit code stands for at most 4096).
+      if (SUCCEEDED(frame.result) && frame.header.image_bytes() / pixels_per_byte > data_bytes)
+        frame.result = WINCODEC_ERR_BADIMAGE;
     }
     return frames_.empty() ? WINCODEC_ERR_BADIMAGE : S_OK;
   }
@@ -95,12 +108,26 @@ class GifContainer final : public ImageContainer {
   const GUID& container_format() const override { return GUID_ContainerFormatGif; }
   UINT frame_count() const override { return static_cast<UINT>(frames_.size()); }
   const FrameHeader& frame_header(UINT index) const override { return frames_[index].header; }
+  HRESULT check_frame(UINT index) const override {
+    const GifFrame& frame = frames_[index];
+    const HRESULT size = check_frame_size(frame.header);
+    return size == WINCODEC_ERR_IMAGESIZEOUTOFRANGE || SUCCEEDED(frame.result) ? size : frame.result;
+  }
+
   HRESULT decode_frame(UINT index, const FrameRows& rows) const override {
     const GifFrame& frame = frames_[index];
     if (FAILED(frame.result)) return frame.result;
-    const std::size_t width = frame.header.width;
-    for (UINT y = 0; y < frame.header.height; ++y)
-      std::memcpy(rows.row(y), frame.pixels.data() + y * width, width);
+    if (frame.codes_at >= bytes_->size()) return WINCODEC_ERR_BADIMAGE;
+    GifLzw codes((*bytes_)[frame.codes_at], joined_blocks(frame.codes_at + 1));
+    const UINT width = frame.header.width, height = frame.header.height;
+    // Interlaced images come in four passes of rows.
+    static const UINT starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    const int passes = frame.interlaced ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const UINT start = frame.interlaced ? starts[pass] : 0, step = frame.interlaced ? steps[pass] : 1;
+      for (UINT y = start; y < height; y += step)
+        if (!codes.read(rows.row(y), width)) return WINCODEC_ERR_BADIMAGE;
+    }
     return S_OK;
   }
   const std::vector<WICColor>* container_palette() const override {
@@ -123,55 +150,46 @@ class GifContainer final : public ImageContainer {
     return true;
   }
 
-  static GifFrame read_image(GifFileType* gif, int transparent, std::size_t remaining,
-                             std::size_t& decoded_bytes) {
+  static GifFrame describe_image(GifFileType* gif, int transparent, std::size_t codes_at) {
     GifFrame frame;
     const GifImageDesc& image = gif->Image;
+    frame.codes_at = codes_at;
+    frame.interlaced = image.Interlace;
     frame.header.width = image.Width > 0 ? static_cast<UINT>(image.Width) : 0;
     frame.header.height = image.Height > 0 ? static_cast<UINT>(image.Height) : 0;
     frame.header.pixel_format = GUID_WICPixelFormat8bppIndexed;
     frame.header.bits_per_pixel = 8;
     frame.header.palette = colors_of(image.ColorMap ? image.ColorMap : gif->SColorMap, transparent);
-    if (frame.header.width == 0 || frame.header.height == 0) {
-      frame.result = WINCODEC_ERR_BADIMAGE;
-      return frame;
-    }
-    // All frames are decoded here, so together they are held to one frame's largest size; and no frame can
-    // hold more pixels than its remaining bytes could code (a 12-bit code stands for at most 4096 pixels).
-    const std::size_t size = frame.header.image_bytes();
-    if (size / pixels_per_byte > remaining) {
-      frame.result = WINCODEC_ERR_BADIMAGE;
-      return frame;
-    }
-    if (size > max_frame_bytes - decoded_bytes) {
-      frame.result = WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
-      return frame;
-    }
-    try {
-      frame.pixels.resize(size);
-    } catch (const std::bad_alloc&) {
-      frame.result = E_OUTOFMEMORY;
-      return frame;
-    }
-    decoded_bytes += size;
-    const UINT width = frame.header.width, height = frame.header.height;
-    // Interlaced images come in four passes of rows.
-    static const UINT starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    const int passes = image.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-      const UINT start = image.Interlace ? starts[pass] : 0, step = image.Interlace ? steps[pass] : 1;
-      for (UINT y = start; y < height; y += step) {
-        if (DGifGetLine(gif, frame.pixels.data() + std::size_t{y} * width, static_cast<int>(width)) ==
-            GIF_ERROR) {
-          frame.result = WINCODEC_ERR_BADIMAGE;
-          frame.pixels = {};
-          return frame;
-        }
-      }
-    }
+    if (frame.header.width == 0 || frame.header.height == 0) frame.result = WINCODEC_ERR_BADIMAGE;
     return frame;
   }
 
+  // Reads past an image's compressed sub-blocks, counting their bytes; false when the file ends among them.
+  static bool skip_image_data(GifFileType* gif, std::size_t& data_bytes) {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return false;
+    while (block) {
+      data_bytes += block[0];
+      if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    }
+    return true;
+  }
+
+  // The bytes of the sub-blocks from offset at on, joined; a file cut among them gives what it holds.
+  std::vector<BYTE> joined_blocks(std::size_t at) const {
+    const std::vector<BYTE>& file = *bytes_;
+    std::vector<BYTE> joined;
+    while (at < file.size() && file[at] != 0) {
+      const std::size_t end = std::min(file.size(), at + 1 + file[at]);
+      joined.insert(joined.end(), file.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    file.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end;
+    }
+    return joined;
+  }
+
+  FileBytes bytes_;
   std::vector<GifFrame> frames_;
   std::vector<WICColor> global_palette_;
 };
@@ -183,8 +201,8 @@ bool looks_like_gif(const BYTE* bytes, std::size_t size) {
 }
 
 HRESULT open_gif(FileBytes bytes, std::unique_ptr<ImageContainer>& container) {
-  auto gif = std::make_unique<GifContainer>();
-  const HRESULT hr = gif->open(bytes);
+  auto gif = std::make_unique<GifContainer>(std::move(bytes));
+  const HRESULT hr = gif->open();
   if (SUCCEEDED(hr)) container = std::move(gif);
   return hr;
 }

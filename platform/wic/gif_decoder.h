@@ -1,5 +1,6 @@
-// GIF files through giflib: every image of the file (each image of an animation) is a frame of its own size,
-// 8bppIndexed with the local or global colour table and the transparent colour of its control block.
+// GIF files through giflib (their blocks) and gif_lzw (their pixels): every image of the file (each image of
+// an animation) is a frame of its own size, 8bppIndexed with the local or global colour table and the
+// transparent colour of its control block.
 #pragma once
 
 #include "platform/wic/image_container.h"

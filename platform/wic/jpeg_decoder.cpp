@@ -10,7 +10,14 @@ class JpegContainer final : public ImageContainer {
   explicit JpegContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
 
   HRESULT open() {
-    if (!jpeg::read_facts(bytes_->data(), bytes_->size(), &facts_)) return WINCODEC_ERR_BADHEADER;
+    switch (jpeg::read_facts(bytes_->data(), bytes_->size(), &facts_)) {
+      case jpeg::Outcome::decoded:
+        break;
+      case jpeg::Outcome::corrupt:
+        return WINCODEC_ERR_BADHEADER;
+      case jpeg::Outcome::unsupported:
+        return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+    }
     header_.width = facts_.width;
     header_.height = facts_.height;
     switch (facts_.model) {
@@ -39,8 +46,7 @@ class JpegContainer final : public ImageContainer {
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
   HRESULT decode_frame(UINT, const FrameRows& rows) const override {
-    if (!jpeg::read_rows(bytes_->data(), bytes_->size(), rows.bytes, rows.stride, header_.height))
-      return WINCODEC_ERR_BADIMAGE;
+    if (const HRESULT hr = read_rows(jpeg::RowLayout::native, rows); FAILED(hr)) return hr;
     // Adobe's CMYK files store ink inverted (255 is none); 32bppCMYK counts ink upwards.
     if (facts_.adobe && facts_.model == jpeg::ColorModel::cmyk) {
       for (UINT y = 0; y < header_.height; ++y) {
@@ -51,7 +57,36 @@ class JpegContainer final : public ImageContainer {
     return S_OK;
   }
 
+  // libjpeg-turbo writes grey and colour files in either byte order, three bytes a pixel or four with an
+  // opaque fourth; an opaque pixel is the same premultiplied or not.
+  HRESULT decode_frame_as(UINT, const GUID& format, const FrameRows& rows) const override {
+    if (facts_.model == jpeg::ColorModel::cmyk) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+    if (format == GUID_WICPixelFormat24bppBGR) return read_rows(jpeg::RowLayout::bgr, rows);
+    if (format == GUID_WICPixelFormat24bppRGB) return read_rows(jpeg::RowLayout::rgb, rows);
+    if (format == GUID_WICPixelFormat32bppBGRA || format == GUID_WICPixelFormat32bppPBGRA ||
+        format == GUID_WICPixelFormat32bppBGR)
+      return read_rows(jpeg::RowLayout::bgrx, rows);
+    if (format == GUID_WICPixelFormat32bppRGBA || format == GUID_WICPixelFormat32bppPRGBA ||
+        format == GUID_WICPixelFormat32bppRGB)
+      return read_rows(jpeg::RowLayout::rgbx, rows);
+    if (format == header_.pixel_format) return decode_frame(0, rows);
+    return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  }
+
  private:
+  HRESULT read_rows(jpeg::RowLayout layout, const FrameRows& rows) const {
+    switch (
+        jpeg::read_rows(bytes_->data(), bytes_->size(), layout, rows.bytes, rows.stride, header_.height)) {
+      case jpeg::Outcome::decoded:
+        return S_OK;
+      case jpeg::Outcome::corrupt:
+        return WINCODEC_ERR_BADIMAGE;
+      case jpeg::Outcome::unsupported:
+        break;
+    }
+    return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+  }
+
   FileBytes bytes_;
   jpeg::Facts facts_;
   FrameHeader header_;

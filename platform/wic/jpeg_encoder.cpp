@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "platform/com/error_info.h"
 #include "platform/wic/jpeg_library.h"
 
 namespace tessalind::platform::wic {
@@ -14,6 +15,21 @@ bool is_one_of(const GUID& format, std::initializer_list<const GUID*> formats) {
   for (const GUID* candidate : formats)
     if (*candidate == format) return true;
   return false;
+}
+
+// libjpeg's refusals as the imaging service's codes; a side the format cannot store says so.
+HRESULT result_of(jpeg::Failure failure) {
+  switch (failure) {
+    case jpeg::Failure::none:
+      return S_OK;
+    case jpeg::Failure::out_of_memory:
+      return E_OUTOFMEMORY;
+    case jpeg::Failure::image_too_large:
+      record_error(WINCODEC_ERR_IMAGESIZEOUTOFRANGE, u"A JPEG image has at most 65500 pixels a side");
+      return WINCODEC_ERR_IMAGESIZEOUTOFRANGE;
+    default:
+      return WINCODEC_ERR_INTERNALERROR;
+  }
 }
 
 // Rows are compressed as they come.
@@ -26,13 +42,15 @@ class JpegRowWriter final : public RowWriter {
 
   HRESULT write_rows(const BYTE* rows, std::size_t stride, UINT count) override {
     if (failed_) return WINCODEC_ERR_WRONGSTATE;
-    failed_ = !jpeg::write_rows(compressor_, rows, stride, count);
-    return failed_ ? E_OUTOFMEMORY : S_OK;
+    const HRESULT hr = result_of(jpeg::write_rows(compressor_, rows, stride, count));
+    failed_ = FAILED(hr);
+    return hr;
   }
   HRESULT finish(std::vector<BYTE>& file) override {
     if (failed_) return WINCODEC_ERR_WRONGSTATE;
-    failed_ = !jpeg::finish(compressor_, file);
-    return failed_ ? E_OUTOFMEMORY : S_OK;
+    const HRESULT hr = result_of(jpeg::finish(compressor_, file));
+    failed_ = FAILED(hr);
+    return hr;
   }
 
  private:
@@ -92,8 +110,8 @@ HRESULT start_jpeg(const FrameSettings& frame, std::unique_ptr<RowWriter>& write
   request.has_density = frame.has_resolution;
   request.x_density = density_of(frame.dpi_x);
   request.y_density = density_of(frame.dpi_y);
-  jpeg::Compressor* compressor = jpeg::begin(request);
-  if (!compressor) return E_OUTOFMEMORY;
+  jpeg::Compressor* compressor = nullptr;
+  if (HRESULT hr = result_of(jpeg::begin(request, compressor)); FAILED(hr)) return hr;
   writer = std::make_unique<JpegRowWriter>(compressor);
   return S_OK;
 }

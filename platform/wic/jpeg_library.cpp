@@ -31,13 +31,38 @@ void judge_message(j_common_ptr info, int level) {
 }
 void drop_message(j_common_ptr, int) {}
 
+// The processes and sample sizes libjpeg-turbo names but is not built to decode.
+bool is_unsupported(int code) {
+  return code == JERR_BAD_PRECISION || code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED;
+}
+Outcome failure_of(const jpeg_error_mgr& manager) {
+  return is_unsupported(manager.msg_code) ? Outcome::unsupported : Outcome::corrupt;
+}
+
+// Called between the scans libjpeg absorbs: a file of endless tiny scans would otherwise take minutes.
+void limit_scans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > max_scans) raise_error(info);
+}
+
 void start_error(jpeg_error_mgr* manager, j_common_ptr info, void (*emit)(j_common_ptr, int)) {
   info->err = jpeg_std_error(manager);
   manager->error_exit = raise_error;
   manager->emit_message = emit;
 }
 
-J_COLOR_SPACE output_space_of(J_COLOR_SPACE space) {
+J_COLOR_SPACE output_space_of(J_COLOR_SPACE space, RowLayout layout) {
+  switch (layout) {
+    case RowLayout::native:
+      break;
+    case RowLayout::bgr:
+      return JCS_EXT_BGR;
+    case RowLayout::rgb:
+      return JCS_EXT_RGB;
+    case RowLayout::bgrx:
+      return JCS_EXT_BGRX;
+    case RowLayout::rgbx:
+      return JCS_EXT_RGBX;
+  }
   switch (space) {
     case JCS_GRAYSCALE:
       return JCS_GRAYSCALE;
@@ -58,6 +83,12 @@ struct MemoryDestination {
   JOCTET block[output_block];
 };
 
+// Raised where the file being written finds no more memory.
+[[noreturn]] void raise_out_of_memory(j_compress_ptr info) {
+  info->err->msg_code = JERR_OUT_OF_MEMORY;
+  raise_error(reinterpret_cast<j_common_ptr>(info));
+}
+
 bool append(j_compress_ptr info, std::size_t count) {
   auto* destination = reinterpret_cast<MemoryDestination*>(info->dest);
   try {
@@ -73,13 +104,12 @@ void start_block(j_compress_ptr info) {
   destination->manager.free_in_buffer = output_block;
 }
 boolean empty_block(j_compress_ptr info) {
-  if (!append(info, output_block)) raise_error(reinterpret_cast<j_common_ptr>(info));
+  if (!append(info, output_block)) raise_out_of_memory(info);
   start_block(info);
   return TRUE;
 }
 void finish_block(j_compress_ptr info) {
-  if (!append(info, output_block - info->dest->free_in_buffer))
-    raise_error(reinterpret_cast<j_common_ptr>(info));
+  if (!append(info, output_block - info->dest->free_in_buffer)) raise_out_of_memory(info);
 }
 
 }  // namespace
@@ -94,6 +124,18 @@ struct Compressor {
 };
 
 namespace {
+
+// What the error libjpeg last raised on the compressor was.
+Failure failure_of(const Compressor* compressor) {
+  switch (compressor->error.manager.msg_code) {
+    case JERR_OUT_OF_MEMORY:
+      return Failure::out_of_memory;
+    case JERR_IMAGE_TOO_BIG:
+      return Failure::image_too_large;
+    default:
+      return Failure::other;
+  }
+}
 
 // The setjmp frames below hold nothing that needs destroying, so libjpeg's longjmp skips no destructor.
 
@@ -163,20 +205,20 @@ bool finish_frame(Compressor* compressor) {
 
 }  // namespace
 
-bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
+Outcome read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
   jpeg_decompress_struct info{};
   ErrorExit error;
   start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
-    return false;
+    return failure_of(error.manager);
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   facts->width = info.image_width;
   facts->height = info.image_height;
-  switch (output_space_of(info.jpeg_color_space)) {
+  switch (output_space_of(info.jpeg_color_space, RowLayout::native)) {
     case JCS_GRAYSCALE:
       facts->model = ColorModel::grey;
       break;
@@ -192,22 +234,25 @@ bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts) {
   facts->x_density = info.X_density;
   facts->y_density = info.Y_density;
   jpeg_destroy_decompress(&info);
-  return true;
+  return Outcome::decoded;
 }
 
-bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
-               std::uint32_t height) {
+Outcome read_rows(const std::uint8_t* bytes, std::size_t size, RowLayout layout, std::uint8_t* pixels,
+                  std::size_t row_bytes, std::uint32_t height) {
   jpeg_decompress_struct info{};
   ErrorExit error;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = limit_scans;
   start_error(&error.manager, reinterpret_cast<j_common_ptr>(&info), judge_message);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
-    return false;
+    return failure_of(error.manager);
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = output_space_of(info.jpeg_color_space);
+  info.out_color_space = output_space_of(info.jpeg_color_space, layout);
   jpeg_start_decompress(&info);
   if (info.output_height != height || info.output_width * info.output_components > row_bytes)
     raise_error(reinterpret_cast<j_common_ptr>(&info));
@@ -217,12 +262,13 @@ bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return true;
+  return Outcome::decoded;
 }
 
-Compressor* begin(const WriteRequest& request) {
+Failure begin(const WriteRequest& request, Compressor*& out) {
+  out = nullptr;
   std::unique_ptr<Compressor> compressor(new (std::nothrow) Compressor{});
-  if (!compressor) return nullptr;
+  if (!compressor) return Failure::out_of_memory;
   compressor->destination.manager.init_destination = start_block;
   compressor->destination.manager.empty_output_buffer = empty_block;
   compressor->destination.manager.term_destination = finish_block;
@@ -233,23 +279,26 @@ Compressor* begin(const WriteRequest& request) {
   compressor->row_bytes = std::size_t{request.width} * components;
   if (request.model == ColorModel::cmyk) {
     compressor->inverted_row.reset(new (std::nothrow) std::uint8_t[compressor->row_bytes]);
-    if (!compressor->inverted_row) return nullptr;
+    if (!compressor->inverted_row) return Failure::out_of_memory;
   }
   if (!start_frame(compressor.get(), &request)) {
+    const Failure failure = failure_of(compressor.get());
     jpeg_destroy_compress(&compressor->info);
-    return nullptr;
+    return failure;
   }
-  return compressor.release();
+  out = compressor.release();
+  return Failure::none;
 }
 
-bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count) {
-  return write_frame_rows(compressor, rows, stride, count);
+Failure write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride,
+                   std::uint32_t count) {
+  return write_frame_rows(compressor, rows, stride, count) ? Failure::none : failure_of(compressor);
 }
 
-bool finish(Compressor* compressor, std::vector<std::uint8_t>& file) {
-  if (!finish_frame(compressor)) return false;
+Failure finish(Compressor* compressor, std::vector<std::uint8_t>& file) {
+  if (!finish_frame(compressor)) return failure_of(compressor);
   file = std::move(compressor->file);
-  return true;
+  return Failure::none;
 }
 
 void destroy(Compressor* compressor) {

@@ -21,10 +21,24 @@ struct Facts {
   std::uint16_t y_density = 0;
 };
 
-bool read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts);
-// Decodes every row into pixels (row_bytes apart); false when the data is corrupt or ends early.
-bool read_rows(const std::uint8_t* bytes, std::size_t size, std::uint8_t* pixels, std::size_t row_bytes,
-               std::uint32_t height);
+enum class Outcome { decoded, corrupt, unsupported };
+
+// unsupported: a file libjpeg-turbo reads the header of but does not decode (12-bit samples, lossless or
+// hierarchical processes).
+Outcome read_facts(const std::uint8_t* bytes, std::size_t size, Facts* facts);
+
+// The layouts rows are decoded into: the file's own (Facts::model), or for grey and colour files, three
+// bytes a pixel in either order, or four with the fourth byte 0xFF.
+enum class RowLayout { native, bgr, rgb, bgrx, rgbx };
+
+// A progressive file may hold no more scans than this; past it, decoding stops as corrupt. Real encoders
+// write ten or so, while each extra scan costs a pass over the whole frame.
+constexpr int max_scans = 1000;
+
+// Decodes every row into pixels (row_bytes apart) in layout; corrupt when the data is corrupt, ends early or
+// has too many scans.
+Outcome read_rows(const std::uint8_t* bytes, std::size_t size, RowLayout layout, std::uint8_t* pixels,
+                  std::size_t row_bytes, std::uint32_t height);
 
 struct WriteRequest {
   std::uint32_t width;
@@ -38,12 +52,20 @@ struct WriteRequest {
   std::uint16_t y_density;
 };
 
-// A frame being compressed: rows go in as they come, the file comes out at the end. Every step returns
-// false when libjpeg failed (memory ran out); the compressor is then only good for destroying.
+// Why libjpeg refused to compress.
+enum class Failure {
+  none,
+  out_of_memory,
+  image_too_large,  // a side over the 65500 pixels the format stores
+  other,            // any other refusal of the library's
+};
+
+// A frame being compressed: rows go in as they come, the file comes out at the end. After any step that
+// fails the compressor is only good for destroying. begin gives a compressor only when it succeeds.
 struct Compressor;
-Compressor* begin(const WriteRequest& request);
-bool write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
-bool finish(Compressor* compressor, std::vector<std::uint8_t>& file);
+Failure begin(const WriteRequest& request, Compressor*& compressor);
+Failure write_rows(Compressor* compressor, const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
+Failure finish(Compressor* compressor, std::vector<std::uint8_t>& file);
 void destroy(Compressor* compressor);
 
 }  // namespace tessalind::platform::wic::jpeg

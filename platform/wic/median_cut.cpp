@@ -7,10 +7,7 @@ namespace tessalind::platform::wic {
 
 namespace {
 
-struct Entry {
-  WICColor colour;
-  std::uint64_t count;
-};
+using Entry = ColourCount;
 
 std::uint32_t channel(WICColor c, int i) { return (c >> (24 - 8 * i)) & 0xFF; }
 
@@ -22,43 +19,57 @@ struct Box {
 };
 
 void measure(Box& box, const std::vector<Entry>& entries) {
+  double n = 0, sums[4] = {}, squares[4] = {};
+  for (std::size_t e = box.begin; e < box.end; ++e) {
+    const double w = static_cast<double>(entries[e].count);
+    n += w;
+    for (int i = 0; i < 4; ++i) {
+      const double v = channel(entries[e].colour, i);
+      sums[i] += v * w, squares[i] += v * v * w;
+    }
+  }
   box.spread = 0;
   double widest = -1;
   for (int i = 0; i < 4; ++i) {
-    double n = 0, sum = 0, squares = 0;
-    for (std::size_t e = box.begin; e < box.end; ++e) {
-      const double v = channel(entries[e].colour, i), w = static_cast<double>(entries[e].count);
-      n += w, sum += v * w, squares += v * v * w;
-    }
-    const double deviation = squares - sum * sum / n;
+    const double deviation = squares[i] - sums[i] * sums[i] / n;
     box.spread += deviation;
     if (deviation > widest) widest = deviation, box.axis = i;
   }
 }
 
-// Sorts the box along its axis and returns where the two halves' summed squared deviation
-// is least, inside the box so that both halves hold colours.
+// Where the box's two halves along its axis have the least summed squared deviation, splitting between two
+// values of the axis so that both halves hold colours; the box's entries are put in two runs, the low
+// values first, and the returned place is where the high run begins. Every sum is of whole numbers well
+// within a double's exact range, so neither the entries' order nor the order of summing changes a result.
 std::size_t best_split(const Box& box, std::vector<Entry>& entries) {
   const int axis = box.axis;
-  std::sort(entries.begin() + box.begin, entries.begin() + box.end, [axis](const Entry& a, const Entry& b) {
-    return channel(a.colour, axis) < channel(b.colour, axis);
-  });
+  std::uint64_t weights[256] = {};
+  for (std::size_t e = box.begin; e < box.end; ++e)
+    weights[channel(entries[e].colour, axis)] += entries[e].count;
   double n = 0, sum = 0, squares = 0;
-  for (std::size_t e = box.begin; e < box.end; ++e) {
-    const double v = channel(entries[e].colour, axis), w = static_cast<double>(entries[e].count);
-    n += w, sum += v * w, squares += v * v * w;
+  int last_value = -1;
+  for (int v = 0; v < 256; ++v) {
+    if (!weights[v]) continue;
+    const double w = static_cast<double>(weights[v]);
+    n += w, sum += v * w, squares += double(v) * v * w;
+    last_value = v;
   }
   double ln = 0, lsum = 0, lsquares = 0, best = INFINITY;
-  std::size_t split = box.begin + 1;
-  for (std::size_t e = box.begin; e + 1 < box.end; ++e) {
-    const double v = channel(entries[e].colour, axis), w = static_cast<double>(entries[e].count);
-    ln += w, lsum += v * w, lsquares += v * v * w;
-    if (channel(entries[e + 1].colour, axis) == channel(entries[e].colour, axis)) continue;
+  int split_value = -1;
+  for (int v = 0; v < last_value; ++v) {
+    if (!weights[v]) continue;
+    const double w = static_cast<double>(weights[v]);
+    ln += w, lsum += v * w, lsquares += double(v) * v * w;
     const double rn = n - ln, rsum = sum - lsum, rsquares = squares - lsquares;
     const double cost = (lsquares - lsum * lsum / ln) + (rsquares - rsum * rsum / rn);
-    if (cost < best) best = cost, split = e + 1;
+    if (cost < best) best = cost, split_value = v;
   }
-  return split;
+  // A box whose axis holds one value has no split between values: its first entry goes alone.
+  if (split_value < 0) return box.begin + 1;
+  const auto high = std::partition(
+      entries.begin() + box.begin, entries.begin() + box.end,
+      [&](const Entry& e) { return static_cast<int>(channel(e.colour, axis)) <= split_value; });
+  return static_cast<std::size_t>(high - entries.begin());
 }
 
 WICColor mean_of(const Box& box, const std::vector<Entry>& entries) {
@@ -75,9 +86,7 @@ WICColor mean_of(const Box& box, const std::vector<Entry>& entries) {
 }  // namespace
 
 std::vector<WICColor> median_cut(const ColourHistogram& histogram, std::uint32_t n) {
-  std::vector<Entry> entries;
-  entries.reserve(histogram.size());
-  for (const auto& [colour, count] : histogram) entries.push_back({colour, count});
+  std::vector<Entry> entries = histogram;
   if (entries.size() <= n) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
       return a.count != b.count ? a.count > b.count : a.colour < b.colour;

@@ -2,15 +2,19 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "tessalind/platform/wincodec.h"
 
 namespace tessalind::platform::wic {
 
-// Colour (0xAARRGGBB) to the number of pixels of that colour.
-using ColourHistogram = std::unordered_map<WICColor, std::uint64_t>;
+// A colour (0xAARRGGBB) and the number of pixels of that colour.
+struct ColourCount {
+  WICColor colour;
+  std::uint64_t count;
+};
+// Each colour of an image once, with its count, in any order (the cut depends on none).
+using ColourHistogram = std::vector<ColourCount>;
 
 // With n or fewer distinct colours, exactly those, the most frequent first (ties by value).
 // Otherwise boxes of the colour space (alpha, red, green, blue) are cut in two until there

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "platform/wic/format_converter.h"
 #include "platform/wic/median_cut.h"
@@ -16,6 +18,29 @@ constexpr WICColor opaque_black = 0xFF000000, opaque_white = 0xFFFFFFFF;
 
 bool is_grey(WICColor c) {
   return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF);
+}
+
+// Sorts by value in three passes of 11 bits each (least significant first), all counted in one pass: far
+// quicker than comparing for the millions of pixels of a photograph.
+void sort_colours(std::unique_ptr<WICColor[]>& colours, std::size_t count) {
+  constexpr unsigned digit_bits = 11, digits = 3, buckets = 1u << digit_bits;
+  std::vector<std::size_t> starts(std::size_t{digits} * buckets, 0);
+  for (std::size_t i = 0; i < count; ++i)
+    for (unsigned d = 0; d < digits; ++d)
+      ++starts[d * buckets + ((colours[i] >> (d * digit_bits)) & (buckets - 1))];
+  for (unsigned d = 0; d < digits; ++d) {
+    std::size_t next = 0;
+    for (std::size_t b = 0; b < buckets; ++b) next += std::exchange(starts[d * buckets + b], next);
+  }
+  std::unique_ptr<WICColor[]> other(new WICColor[count]);
+  for (unsigned d = 0; d < digits; ++d) {
+    std::size_t* start = starts.data() + std::size_t{d} * buckets;
+    for (std::size_t i = 0; i < count; ++i) {
+      const WICColor c = colours[i];
+      other[start[(c >> (d * digit_bits)) & (buckets - 1)]++] = c;
+    }
+    colours.swap(other);
+  }
 }
 
 // The transparent colour takes the last place, or is added when there is room.
@@ -152,12 +177,23 @@ HRESULT read_histogram(IWICBitmapSource* source, ColourHistogram& histogram) {
   if (FAILED(hr)) return hr;
   UINT width = 0, height = 0;
   if (hr = converter->GetSize(&width, &height); FAILED(hr)) return hr;
-  std::vector<WICColor> row(width);
+  // Every pixel's colour, sorted so that each colour's pixels lie together and are counted in one pass.
+  const std::size_t count = std::size_t{width} * height;
+  std::unique_ptr<WICColor[]> colours(new WICColor[count]);  // every element is written before it is read
   for (UINT y = 0; y < height; ++y) {
     const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
-    hr = converter->CopyPixels(&rect, width * 4, width * 4, reinterpret_cast<BYTE*>(row.data()));
+    hr = converter->CopyPixels(&rect, width * 4, width * 4,
+                               reinterpret_cast<BYTE*>(colours.get() + std::size_t{y} * width));
     if (FAILED(hr)) return hr;
-    for (WICColor c : row) ++histogram[c];
+  }
+  sort_colours(colours, count);
+  histogram.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const WICColor c = colours[i];
+    if (histogram.empty() || histogram.back().colour != c)
+      histogram.push_back({c, 1});
+    else
+      ++histogram.back().count;
   }
   return S_OK;
 }

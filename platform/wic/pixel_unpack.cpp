@@ -86,7 +86,9 @@ PivotPixel assemble(ColourModel model, const Slots& s, const float* v) {
   }
 }
 
-// Linear light with premultiplied or straight alpha into the pivot's encoding.
+// Linear light with premultiplied or straight alpha into straight alpha and, when Encode, the pivot's
+// encoding.
+template <bool Encode>
 PivotPixel from_linear(PivotPixel p, bool premultiplied) {
   if (premultiplied) {
     const float inverse = p.a > 0 ? 1.0f / p.a : 0.0f;
@@ -94,6 +96,7 @@ PivotPixel from_linear(PivotPixel p, bool premultiplied) {
     p.g *= inverse;
     p.b *= inverse;
   }
+  if constexpr (!Encode) return p;
   return {srgb_from_linear(p.r), srgb_from_linear(p.g), srgb_from_linear(p.b), p.a};
 }
 
@@ -125,7 +128,7 @@ void unpack_unorm(const PixelFormatInfo& format, const std::uint8_t* row, std::u
 }
 
 // Linear samples (fixed point, half or float).
-template <typename Read>
+template <bool Encode, typename Read>
 void unpack_linear(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
                    std::uint32_t size, Read read, PivotPixel* out) {
   const std::uint32_t n = format.channel_count;
@@ -134,7 +137,7 @@ void unpack_linear(const PixelFormatInfo& format, const std::uint8_t* row, std::
   v[one_slot] = 1;
   for (std::uint32_t x = 0; x < width; ++x, row += n * size) {
     for (std::uint32_t i = 0; i < n; ++i) v[i] = read(row + i * size);
-    out[x] = from_linear(assemble(format.model, slots, v), format.alpha == Alpha::premultiplied);
+    out[x] = from_linear<Encode>(assemble(format.model, slots, v), format.alpha == Alpha::premultiplied);
   }
 }
 
@@ -160,10 +163,36 @@ void unpack_fields(const PixelFormatInfo& format, const std::uint8_t* row, std::
   }
 }
 
+template <bool Encode>
 void unpack_shared_exponent(const std::uint8_t* row, std::uint32_t width, PivotPixel* out) {
   for (std::uint32_t x = 0; x < width; ++x, row += 4) {
     const float scale = row[3] == 0 ? 0.0f : std::ldexp(1.0f, row[3] - 136);
-    out[x] = from_linear({row[0] * scale, row[1] * scale, row[2] * scale, 1.0f}, false);
+    out[x] = from_linear<Encode>({row[0] * scale, row[1] * scale, row[2] * scale, 1.0f}, false);
+  }
+}
+
+// The samples of the linear formats (packed samples), straight, encoded when Encode.
+template <bool Encode>
+void unpack_linear_samples(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
+                           PivotPixel* out) {
+  switch (format.numeric) {
+    case Numeric::unsigned_integer:
+      return;
+    case Numeric::fixed_point:
+      if (format.bits_per_channel == 16)
+        return unpack_linear<Encode>(
+            format, row, width, 2,
+            [](const std::uint8_t* p) { return static_cast<float>(load<std::int16_t>(p)) / 8192.0f; }, out);
+      return unpack_linear<Encode>(
+          format, row, width, 4,
+          [](const std::uint8_t* p) { return static_cast<float>(load<std::int32_t>(p)) / 16777216.0f; }, out);
+    case Numeric::half_float:
+      return unpack_linear<Encode>(
+          format, row, width, 2, [](const std::uint8_t* p) { return half_to_float(load<std::uint16_t>(p)); },
+          out);
+    case Numeric::float32:
+      return unpack_linear<Encode>(
+          format, row, width, 4, [](const std::uint8_t* p) { return load<float>(p); }, out);
   }
 }
 
@@ -195,7 +224,7 @@ void unpack_row(const PixelFormatInfo& format, const std::uint8_t* row, std::uin
     case Packing::bit_fields:
       return unpack_fields(format, row, width, out);
     case Packing::shared_exponent:
-      return unpack_shared_exponent(row, width, out);
+      return unpack_shared_exponent<true>(row, width, out);
     case Packing::samples:
       break;
   }
@@ -203,26 +232,17 @@ void unpack_row(const PixelFormatInfo& format, const std::uint8_t* row, std::uin
     for (std::uint32_t x = 0; x < width; ++x) out[x] = palette_colour(palette, row[x]);
     return;
   }
-  switch (format.numeric) {
-    case Numeric::unsigned_integer:
-      return format.bits_per_channel == 8 ? unpack_unorm<std::uint8_t>(format, row, width, out)
-                                          : unpack_unorm<std::uint16_t>(format, row, width, out);
-    case Numeric::fixed_point:
-      if (format.bits_per_channel == 16)
-        return unpack_linear(
-            format, row, width, 2,
-            [](const std::uint8_t* p) { return static_cast<float>(load<std::int16_t>(p)) / 8192.0f; }, out);
-      return unpack_linear(
-          format, row, width, 4,
-          [](const std::uint8_t* p) { return static_cast<float>(load<std::int32_t>(p)) / 16777216.0f; }, out);
-    case Numeric::half_float:
-      return unpack_linear(
-          format, row, width, 2, [](const std::uint8_t* p) { return half_to_float(load<std::uint16_t>(p)); },
-          out);
-    case Numeric::float32:
-      return unpack_linear(
-          format, row, width, 4, [](const std::uint8_t* p) { return load<float>(p); }, out);
+  if (format.numeric == Numeric::unsigned_integer) {
+    return format.bits_per_channel == 8 ? unpack_unorm<std::uint8_t>(format, row, width, out)
+                                        : unpack_unorm<std::uint16_t>(format, row, width, out);
   }
+  unpack_linear_samples<true>(format, row, width, out);
+}
+
+void unpack_linear_row(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
+                       PivotPixel* out) {
+  if (format.packing == Packing::shared_exponent) return unpack_shared_exponent<false>(row, width, out);
+  unpack_linear_samples<false>(format, row, width, out);
 }
 
 }  // namespace tessalind::platform::wic

@@ -17,6 +17,11 @@ bool can_unpack(const PixelFormatInfo& format);
 void unpack_row(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
                 std::span<const std::uint32_t> palette, PivotPixel* out);
 
+// Rows of the linear formats (fixed point, half, float samples and RGBE) as straight linear light: what
+// unpack_row gives before the sRGB curve, for a route that encodes it its own exact way.
+void unpack_linear_row(const PixelFormatInfo& format, const std::uint8_t* row, std::uint32_t width,
+                       PivotPixel* out);
+
 // The 8-bit rule of the premultiplied formats, shared with the direct paths: a colour
 // sample c under alpha a becomes round(c * a / 255), and back, min(255, round(p * 255 / a)),
 // 0 where a is 0.

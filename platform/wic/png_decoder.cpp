@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "platform/wic/png_fast_decode.h"
+
 namespace tessalind::platform::wic {
 namespace {
 
@@ -34,7 +36,9 @@ struct PngFacts {
   png_uint_32 height = 0;
   int bit_depth = 0;
   int color_type = 0;
+  bool interlaced = false;
   bool has_transparency = false;
+  png_color_16 transparent_colour = {};
   int palette_size = 0;
   png_color palette[256] = {};
   int alpha_count = 0;
@@ -84,6 +88,7 @@ bool read_facts(png_structp png, png_infop info, PngFacts* facts) {
   int interlace = 0;
   png_get_IHDR(png, info, &facts->width, &facts->height, &facts->bit_depth, &facts->color_type, &interlace,
                nullptr, nullptr);
+  facts->interlaced = interlace != PNG_INTERLACE_NONE;
   png_colorp palette = nullptr;
   if (png_get_PLTE(png, info, &palette, &facts->palette_size) == 0) facts->palette_size = 0;
   if (facts->palette_size > 256) facts->palette_size = 256;
@@ -91,6 +96,7 @@ bool read_facts(png_structp png, png_infop info, PngFacts* facts) {
   png_bytep alphas = nullptr;
   png_color_16p transparent = nullptr;
   facts->has_transparency = png_get_tRNS(png, info, &alphas, &facts->alpha_count, &transparent) != 0;
+  if (facts->has_transparency && transparent) facts->transparent_colour = *transparent;
   if (facts->color_type == PNG_COLOR_TYPE_PALETTE && facts->has_transparency && alphas) {
     if (facts->alpha_count > 256) facts->alpha_count = 256;
     for (int i = 0; i < facts->alpha_count; ++i) facts->alphas[i] = alphas[i];
@@ -177,11 +183,25 @@ FormatChoice format_of(const PngFacts& facts, Layout layout) {
   }
 }
 
-HRESULT read_header(const BYTE* bytes, std::size_t size, bool as_bgra, FrameHeader& header) {
+HRESULT read_header(const BYTE* bytes, std::size_t size, bool as_bgra, FrameHeader& header,
+                    PngFrameFacts* fast_facts = nullptr) {
   PngReader reader(bytes, size);
   if (!reader.ready()) return E_OUTOFMEMORY;
   PngFacts facts;
   if (!read_facts(reader.png(), reader.info(), &facts)) return WINCODEC_ERR_BADHEADER;
+  if (fast_facts) {
+    *fast_facts = {facts.width,
+                   facts.height,
+                   facts.bit_depth,
+                   facts.color_type,
+                   facts.interlaced,
+                   facts.has_transparency && facts.color_type != PNG_COLOR_TYPE_PALETTE,
+                   {}};
+    const bool grey = facts.color_type == PNG_COLOR_TYPE_GRAY;
+    fast_facts->transparent[0] = grey ? facts.transparent_colour.gray : facts.transparent_colour.red;
+    fast_facts->transparent[1] = facts.transparent_colour.green;
+    fast_facts->transparent[2] = facts.transparent_colour.blue;
+  }
   const FormatChoice choice = format_of(facts, layout_of(facts, as_bgra));
   header.width = facts.width;
   header.height = facts.height;
@@ -221,18 +241,41 @@ class PngContainer final : public ImageContainer {
  public:
   explicit PngContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
 
-  HRESULT open() { return read_header(bytes_->data(), bytes_->size(), false, header_); }
+  HRESULT open() { return read_header(bytes_->data(), bytes_->size(), false, header_, &fast_facts_); }
 
   const GUID& container_format() const override { return GUID_ContainerFormatPng; }
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
   HRESULT decode_frame(UINT, const FrameRows& rows) const override {
+    switch (decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format,
+                            header_.pixel_format, rows)) {
+      case FastDecode::decoded:
+        return S_OK;
+      case FastDecode::out_of_memory:
+        return E_OUTOFMEMORY;
+      case FastDecode::declined:
+        break;
+    }
     return decode(bytes_->data(), bytes_->size(), false, header_, rows);
+  }
+  // What the fast path declines is converted by the caller from the frame libpng decodes.
+  HRESULT decode_frame_as(UINT, const GUID& format, const FrameRows& rows) const override {
+    switch (
+        decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format, format, rows)) {
+      case FastDecode::decoded:
+        return S_OK;
+      case FastDecode::out_of_memory:
+        return E_OUTOFMEMORY;
+      case FastDecode::declined:
+        break;
+    }
+    return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
   }
 
  private:
   FileBytes bytes_;
   FrameHeader header_;
+  PngFrameFacts fast_facts_;
 };
 
 }  // namespace
@@ -255,6 +298,31 @@ HRESULT read_png_header_as_bgra(const BYTE* bytes, std::size_t size, FrameHeader
 HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeader& header,
                            const FrameRows& rows) {
   return decode(bytes, size, true, header, rows);
+}
+
+HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader& header,
+                               FramePixels& pixels) {
+  HRESULT hr = read_header(bytes, size, false, header);
+  if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
+  return SUCCEEDED(hr) ? decode(bytes, size, false, header, rows_of(header, pixels)) : hr;
+}
+
+HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header,
+                                  FramePixels& pixels) {
+  PngFrameFacts facts;
+  HRESULT hr = read_header(bytes, size, false, header, &facts);
+  if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
+  if (FAILED(hr)) return hr;
+  switch (decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format,
+                          rows_of(header, pixels))) {
+    case FastDecode::decoded:
+      return S_OK;
+    case FastDecode::out_of_memory:
+      return E_OUTOFMEMORY;
+    case FastDecode::declined:
+      break;
+  }
+  return S_FALSE;
 }
 
 }  // namespace tessalind::platform::wic

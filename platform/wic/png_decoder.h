@@ -13,4 +13,10 @@ HRESULT read_png_header_as_bgra(const BYTE* bytes, std::size_t size, FrameHeader
 HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeader& header,
                            const FrameRows& rows);
 
+// A PNG frame in its own format decoded by libpng alone, or by the fast path alone (S_FALSE when that
+// declines the file), so that the two can be held against each other.
+HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader& header, FramePixels& pixels);
+HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header,
+                                  FramePixels& pixels);
+
 }  // namespace tessalind::platform::wic

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include "platform/wic/png_fast_encode.h"
+
 namespace tessalind::platform::wic {
 namespace {
 
@@ -269,6 +271,13 @@ const GUID& nearest_png_format(const GUID& requested) {
 HRESULT start_png(const FrameSettings& frame, std::unique_ptr<RowWriter>& writer) {
   const PngLayout* layout = layout_of(frame.pixel_format);
   if (!layout) return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+  // Frames in rows written once go through libdeflate; libpng writes the interlaced ones.
+  if (option_value(frame.options, u"InterlaceOption") == 0) {
+    if (layout->color_type == PNG_COLOR_TYPE_PALETTE && frame.palette.empty())
+      return WINCODEC_ERR_PALETTEUNAVAILABLE;
+    return start_fast_png(frame, {layout->color_type, layout->bit_depth, layout->bgr},
+                          static_cast<int>(option_value(frame.options, u"FilterOption")), writer);
+  }
   auto png = std::make_unique<PngRowWriter>();
   const HRESULT hr = png->begin(frame, *layout);
   if (SUCCEEDED(hr)) writer = std::move(png);

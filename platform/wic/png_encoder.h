@@ -1,5 +1,5 @@
-// PNG files through libpng: indexed, grey, BGR, BGRA and 16-bit-per-channel RGB(A) frames, with the
-// interlace and filter options.
+// PNG files: indexed, grey, BGR, BGRA and 16-bit-per-channel RGB(A) frames, with the interlace and filter
+// options; deflated by libdeflate, or written by libpng when interlaced.
 #pragma once
 
 #include "platform/wic/container_writer.h"

@@ -57,18 +57,25 @@ std::vector<std::uint32_t> dual_spiral(std::uint32_t n) {
   return m;
 }
 
+std::vector<PaletteEntry> entries_of(const std::vector<WICColor>& palette) {
+  std::vector<PaletteEntry> entries;
+  for (WICColor c : palette)
+    entries.push_back({static_cast<float>((c >> 16) & 0xFF), static_cast<float>((c >> 8) & 0xFF),
+                       static_cast<float>(c & 0xFF), static_cast<float>(c >> 24)});
+  return entries;
+}
+
+bool has_transparency(const std::vector<WICColor>& palette) {
+  return std::any_of(palette.begin(), palette.end(), [](WICColor c) { return (c >> 24) != 0xFF; });
+}
+
 }  // namespace
 
 Quantizer::Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither,
                      double alpha_threshold_percent, bool grey, std::uint32_t image_width)
-    : weigh_alpha_(false),
+    : nearest_(entries_of(palette), has_transparency(palette)),
       alpha_threshold_(static_cast<float>(alpha_threshold_percent * 255.0 / 100.0)),
       grey_(grey) {
-  for (WICColor c : palette) {
-    entries_.push_back({static_cast<float>((c >> 16) & 0xFF), static_cast<float>((c >> 8) & 0xFF),
-                        static_cast<float>(c & 0xFF), static_cast<float>(c >> 24)});
-    if ((c >> 24) != 0xFF) weigh_alpha_ = true;
-  }
   std::vector<std::uint32_t> ranks;
   switch (dither) {
     case WICBitmapDitherTypeOrdered4x4:
@@ -102,32 +109,9 @@ Quantizer::Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither,
   for (std::uint32_t rank : ranks) matrix_.push_back((static_cast<float>(rank) + 0.5f) / cells - 0.5f);
   // About one step between neighbouring palette levels: of the grey ramp, or of a colour
   // cube with as many entries.
-  const float n = static_cast<float>(std::max<std::size_t>(entries_.size(), 2));
+  const float n = static_cast<float>(std::max<std::size_t>(nearest_.entries().size(), 2));
   const float levels = grey ? n : std::fmax(2.0f, std::round(std::cbrt(n)));
   spread_ = 255.0f / (levels - 1);
-}
-
-std::uint8_t Quantizer::nearest(float r, float g, float b, float a) const {
-  float best = INFINITY;
-  std::uint8_t found = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    float d;
-    if (weigh_alpha_) {
-      // Premultiplied distance: the colour of a transparent pixel does not matter.
-      const float dr = r * a / 255 - e.r * e.a / 255, dg = g * a / 255 - e.g * e.a / 255,
-                  db = b * a / 255 - e.b * e.a / 255, da = a - e.a;
-      d = dr * dr + dg * dg + db * db + da * da;
-    } else {
-      const float dr = r - e.r, dg = g - e.g, db = b - e.b;
-      d = dr * dr + dg * dg + db * db;
-    }
-    if (d < best) {
-      best = d;
-      found = static_cast<std::uint8_t>(i);
-    }
-  }
-  return found;
 }
 
 void Quantizer::quantize_row(const PivotPixel* in, std::uint32_t x0, std::uint32_t y, std::uint32_t width,
@@ -150,10 +134,11 @@ void Quantizer::quantize_row(const PivotPixel* in, std::uint32_t x0, std::uint32
       r += e[0], g += e[1], b += e[2];
     }
     r = std::clamp(r, 0.0f, 255.0f), g = std::clamp(g, 0.0f, 255.0f), b = std::clamp(b, 0.0f, 255.0f);
-    const std::uint8_t index = nearest(r, g, b, a);
+    const std::uint8_t index = nearest_.nearest(r, g, b, a);
     indices[i] = index;
     if (next) {
-      const Entry& chosen = entries_.empty() ? Entry{0, 0, 0, 255} : entries_[index];
+      const PaletteEntry& chosen =
+          nearest_.entries().empty() ? PaletteEntry{0, 0, 0, 255} : nearest_.entries()[index];
       const float er = r - chosen.r, eg = g - chosen.g, eb = b - chosen.b;
       const float errs[3] = {er, eg, eb};
       float* right = current + 3 * (x + 2);

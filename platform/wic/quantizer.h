@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/wic/nearest_colour.h"
 #include "platform/wic/pivot_pixel.h"
 #include "tessalind/platform/wincodec.h"
 
@@ -24,13 +25,7 @@ class Quantizer {
                     std::uint8_t* indices);
 
  private:
-  std::uint8_t nearest(float r, float g, float b, float a) const;
-
-  struct Entry {
-    float r, g, b, a;
-  };
-  std::vector<Entry> entries_;  // 0 to 255 scale
-  bool weigh_alpha_;
+  NearestColour nearest_;  // entries on the 0 to 255 scale
   float alpha_threshold_;  // 0 to 255 scale
   bool grey_;
   std::uint32_t matrix_size_ = 0;

@@ -291,25 +291,34 @@ __attribute__((target("avx2"))) void color_column_avx2(std::uint32_t* row, std::
   if (y < rows) color_tail_avx2(row, 2, over);
 }
 
+// dst16 * (255 - alpha(src16)) / 255 + src16, four pixels in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i over16_avx2(__m256i dst16, __m256i src16) {
+  const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src16, 0xFF), 0xFF);
+  return _mm256_add_epi16(src16, mul255_avx2(dst16, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+}
+
+// Eight coverage bytes, each repeated over the four channels of its pixel, as two registers of
+// 16-bit lanes (pixels 0-3 and 4-7).
+__attribute__((target("avx2"))) inline void coverage_lanes_avx2(const std::uint8_t* coverage, __m256i* low,
+                                                                __m256i* high) {
+  std::int64_t eight;
+  std::memcpy(&eight, coverage, 8);
+  __m128i c = _mm_cvtsi64_si128(eight);
+  c = _mm_unpacklo_epi8(c, c);
+  *low = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c));
+  *high = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c));
+}
+
 __attribute__((target("avx2"))) void color_row_avx2(std::uint32_t* dst, int count, std::uint32_t color,
                                                     const std::uint8_t* coverage) {
   const __m256i color16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(color)));
-  const __m256i all = _mm256_set1_epi16(255);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    std::int64_t eight;
-    std::memcpy(&eight, coverage + i, 8);
-    __m128i c = _mm_cvtsi64_si128(eight);
-    c = _mm_unpacklo_epi8(c, c);
-    const __m256i c_low = _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c));
-    const __m256i c_high = _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c));
-    __m256i low, high;
+    __m256i c_low, c_high, low, high;
+    coverage_lanes_avx2(coverage + i, &c_low, &c_high);
     widen_avx2(dst + i, &low, &high);
-    const __m256i s_low = mul255_avx2(color16, c_low), s_high = mul255_avx2(color16, c_high);
-    const __m256i a_low = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_low, 0xFF), 0xFF);
-    const __m256i a_high = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s_high, 0xFF), 0xFF);
-    narrow_avx2(dst + i, _mm256_add_epi16(s_low, mul255_avx2(low, _mm256_sub_epi16(all, a_low))),
-                _mm256_add_epi16(s_high, mul255_avx2(high, _mm256_sub_epi16(all, a_high))));
+    narrow_avx2(dst + i, over16_avx2(low, mul255_avx2(color16, c_low)),
+                over16_avx2(high, mul255_avx2(color16, c_high)));
   }
   if (i < count) color_row_sse2(dst + i, count - i, color, coverage + i);
 }
@@ -388,47 +397,8 @@ TESSALIND_SPAN_INLINE void color_row_sse2(std::uint32_t* dst, int count, std::ui
   if (i < count) color_row_narrow(dst + i, count - i, color, coverage + i);
 }
 
-// Chosen once, by what the processor has.
-struct ColorKernels {
-  void (*run)(std::uint32_t*, int, std::uint32_t);
-  void (*row)(std::uint32_t*, int, std::uint32_t, const std::uint8_t*);
-  void (*rect)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
-  void (*column)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);  // runs of one or two pixels
-};
-
-// TESSALIND_SIMD=sse2 in the environment keeps to the SSE2 loops on any processor, so that
-// they are tested where AVX2 would be chosen.
-bool avx2_chosen() {
-  const char* simd = std::getenv("TESSALIND_SIMD");
-  return __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
-}
-
-const ColorKernels& color_kernels() {
-  static const ColorKernels kernels =
-      avx2_chosen() ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
-                    : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2, color_column_sse2};
-  return kernels;
-}
-
-#undef TESSALIND_SPAN_INLINE
-
-}  // namespace
-
-void fill_span(std::uint32_t* dst, std::size_t count, std::uint32_t value) {
-  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    store4(dst + i, v);
-    store4(dst + i + 4, v);
-    store4(dst + i + 8, v);
-    store4(dst + i + 12, v);
-  }
-  for (; i + 4 <= count; i += 4) store4(dst + i, v);
-  for (; i < count; ++i) dst[i] = value;
-}
-
-void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage) {
-  if (!coverage) return blend_over_uniform(dst, src, count, 255);
+// Source pixels over the destination, four at a time, each with its coverage or all with one.
+void over_row_sse2(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage) {
   const __m128i zero = _mm_setzero_si128();
   int i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -444,7 +414,7 @@ void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const s
   for (; i < count; ++i) dst[i] = over_pixel(dst[i], scale_pixel(clamp_to_alpha(src[i]), coverage[i]));
 }
 
-void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint8_t opacity) {
+void over_uniform_sse2(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint8_t opacity) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i o = _mm_set1_epi16(opacity);
   int i = 0;
@@ -463,6 +433,97 @@ void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count,
     const std::uint32_t p = clamp_to_alpha(src[i]);
     dst[i] = over_pixel(dst[i], opacity == 255 ? p : scale_pixel(p, opacity));
   }
+}
+
+// The same loops eight pixels wide; what is left over goes through the SSE2 ones.
+__attribute__((target("avx2"))) void over_row_avx2(std::uint32_t* dst, const std::uint32_t* src, int count,
+                                                   const std::uint8_t* coverage) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i c_low, c_high, s_low, s_high, d_low, d_high;
+    coverage_lanes_avx2(coverage + i, &c_low, &c_high);
+    widen_avx2(src + i, &s_low, &s_high);
+    widen_avx2(dst + i, &d_low, &d_high);
+    narrow_avx2(dst + i, over16_avx2(d_low, mul255_avx2(s_low, c_low)),
+                over16_avx2(d_high, mul255_avx2(s_high, c_high)));
+  }
+  if (i < count) over_row_sse2(dst + i, src + i, count - i, coverage + i);
+}
+
+__attribute__((target("avx2"))) void over_uniform_avx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                       int count, std::uint8_t opacity) {
+  const __m256i o = _mm256_set1_epi16(opacity);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i s_low, s_high, d_low, d_high;
+    widen_avx2(src + i, &s_low, &s_high);
+    widen_avx2(dst + i, &d_low, &d_high);
+    if (opacity != 255) {
+      s_low = mul255_avx2(s_low, o);
+      s_high = mul255_avx2(s_high, o);
+    }
+    narrow_avx2(dst + i, over16_avx2(d_low, s_low), over16_avx2(d_high, s_high));
+  }
+  if (i < count) over_uniform_sse2(dst + i, src + i, count - i, opacity);
+}
+
+// Chosen once, by what the processor has.
+struct ColorKernels {
+  void (*run)(std::uint32_t*, int, std::uint32_t);
+  void (*row)(std::uint32_t*, int, std::uint32_t, const std::uint8_t*);
+  void (*rect)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
+  void (*column)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);  // runs of one or two pixels
+};
+
+const ColorKernels& color_kernels() {
+  static const ColorKernels kernels =
+      avx2_chosen() ? ColorKernels{color_run_avx2, color_row_avx2, color_rect_avx2, color_column_avx2}
+                    : ColorKernels{color_run_sse2, color_row_sse2, color_rect_sse2, color_column_sse2};
+  return kernels;
+}
+
+struct OverKernels {
+  void (*row)(std::uint32_t*, const std::uint32_t*, int, const std::uint8_t*);
+  void (*uniform)(std::uint32_t*, const std::uint32_t*, int, std::uint8_t);
+};
+
+const OverKernels& over_kernels() {
+  static const OverKernels kernels = avx2_chosen() ? OverKernels{over_row_avx2, over_uniform_avx2}
+                                                   : OverKernels{over_row_sse2, over_uniform_sse2};
+  return kernels;
+}
+
+#undef TESSALIND_SPAN_INLINE
+
+}  // namespace
+
+// TESSALIND_SIMD=sse2 in the environment keeps to the SSE2 loops on any processor, so that
+// they are tested where AVX2 would be chosen.
+bool avx2_chosen() {
+  const char* simd = std::getenv("TESSALIND_SIMD");
+  return __builtin_cpu_supports("avx2") && !(simd && std::strcmp(simd, "sse2") == 0);
+}
+
+void fill_span(std::uint32_t* dst, std::size_t count, std::uint32_t value) {
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    store4(dst + i, v);
+    store4(dst + i + 4, v);
+    store4(dst + i + 8, v);
+    store4(dst + i + 12, v);
+  }
+  for (; i + 4 <= count; i += 4) store4(dst + i, v);
+  for (; i < count; ++i) dst[i] = value;
+}
+
+void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage) {
+  if (!coverage) return blend_over_uniform(dst, src, count, 255);
+  over_kernels().row(dst, src, count, coverage);
+}
+
+void blend_over_uniform(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint8_t opacity) {
+  over_kernels().uniform(dst, src, count, opacity);
 }
 
 void blend_color_run(std::uint32_t* dst, int count, std::uint32_t color, std::uint8_t coverage) {

@@ -35,6 +35,9 @@ constexpr std::uint32_t clamp_to_alpha(std::uint32_t p) {
   return channel(0) | channel(8) << 8 | channel(16) << 16 | a << 24;
 }
 
+// Whether the AVX2 loops are taken: the processor has AVX2 and TESSALIND_SIMD=sse2 is not set.
+bool avx2_chosen();
+
 // dst = src * coverage + dst * (1 - alpha(src) * coverage), per pixel; coverage may be null
 // (full everywhere).
 void blend_over(std::uint32_t* dst, const std::uint32_t* src, int count, const std::uint8_t* coverage);

@@ -22,13 +22,18 @@ struct Dib {
   std::vector<std::uint32_t> masks = {};  // written into a 124-byte header when present
   Bytes pixels = {};                      // stored rows, padding included
   std::int32_t pixels_per_metre = 0;
+  std::uint32_t header_size = 0;  // 0: 40 bytes, or 124 with masks; others cut or pad the 40-byte layout
 };
+
+std::uint32_t header_size_of(const Dib& dib) {
+  return dib.header_size ? dib.header_size : dib.masks.empty() ? 40 : 124;
+}
 
 // The bitmap header, colour table and pixels, as a file (with its file header) or as an icon image.
 Bytes dib_bytes(const Dib& dib, std::int32_t stored_height) {
   Bytes out;
   const bool long_header = !dib.masks.empty();
-  put32(out, long_header ? 124 : 40);
+  put32(out, header_size_of(dib));
   put32(out, static_cast<std::uint32_t>(dib.width));
   put32(out, static_cast<std::uint32_t>(stored_height));
   put16(out, 1);
@@ -41,8 +46,8 @@ Bytes dib_bytes(const Dib& dib, std::int32_t stored_height) {
   put32(out, 0);
   if (long_header) {
     for (std::size_t i = 0; i < 4; ++i) put32(out, i < dib.masks.size() ? dib.masks[i] : 0);
-    out.resize(124, 0);
   }
+  out.resize(header_size_of(dib), 0);
   for (WICColor c : dib.palette) put32(out, c & 0xFFFFFF);
   out.insert(out.end(), dib.pixels.begin(), dib.pixels.end());
   return out;
@@ -50,7 +55,7 @@ Bytes dib_bytes(const Dib& dib, std::int32_t stored_height) {
 
 Bytes bmp_file(const Dib& dib) {
   const Bytes body = dib_bytes(dib, dib.height);
-  const std::size_t header = 40 + (dib.masks.empty() ? 0 : 84) + dib.palette.size() * 4;
+  const std::size_t header = header_size_of(dib) + dib.palette.size() * 4;
   Bytes out = {'B', 'M'};
   put32(out, static_cast<std::uint32_t>(14 + body.size()));
   put32(out, 0);
@@ -159,6 +164,55 @@ TEST(BmpDecode, TheShortOldHeaderWithThreeByteColours) {
   EXPECT_EQ(picture.width, 2u);
   EXPECT_EQ(picture.palette, (std::vector<WICColor>{0xFF302010, 0xFF605040}));
   EXPECT_EQ(picture.pixels[0] & 0xC0, 0x40);
+}
+
+// OS/2's second header: 16 to 64 bytes, the first 40 laid out as the Windows header, four-byte colours.
+TEST(BmpDecode, TheOs2HeadersOfSixteenToSixtyFourBytes) {
+  const struct {
+    const char* what;
+    Dib dib;
+    const GUID& format;
+    Bytes rows;
+  } cases[] = {
+      {"16 bytes, 1 bit, a whole colour table",
+       {3, 2, 1, 0, {0xFF000000, 0xFFFFFFFF}, {}, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, 0, 16},
+       GUID_WICPixelFormat1bppIndexed,
+       {0xA0, 0x40}},
+      {"24 bytes, 24 bit",
+       {1, 1, 24, 0, {}, {}, {1, 2, 3, 0}, 0, 24},
+       GUID_WICPixelFormat24bppBGR,
+       {1, 2, 3}},
+      {"64 bytes, 4 bit",
+       {3, 1, 4, 0, four_colours, {}, {0x12, 0x30, 0, 0}, 0, 64},
+       GUID_WICPixelFormat4bppIndexed,
+       {0x12, 0x30}},
+  };
+  for (const auto& c : cases) {
+    const auto frame = first_frame(bmp_file(c.dib));
+    ASSERT_TRUE(frame) << c.what;
+    const Picture picture = read_frame(frame.get(), c.dib.bits);
+    EXPECT_EQ(picture.format, c.format) << c.what;
+    EXPECT_EQ(picture.pixels, c.rows) << c.what;
+    if (!c.dib.palette.empty()) {
+      EXPECT_EQ(picture.palette, std::vector<WICColor>(c.dib.palette.begin(), c.dib.palette.end())) << c.what;
+    }
+  }
+}
+
+// Its Huffman and 24-bit run-length compressions are refused as what this platform does not take.
+TEST(BmpDecode, Os2CompressionsAreUnsupported) {
+  const struct {
+    const char* what;
+    Dib dib;
+  } cases[] = {
+      {"Huffman", {8, 1, 1, 3, {0xFF000000, 0xFFFFFFFF}, {}, Bytes(4), 0, 64}},
+      {"24-bit runs", {1, 1, 24, 4, {}, {}, Bytes(4), 0, 64}},
+      {"Huffman with a Windows header", {8, 1, 1, 3, {0xFF000000, 0xFFFFFFFF}, {}, Bytes(4)}},
+  };
+  for (const auto& c : cases) {
+    ComPtr<IWICBitmapDecoder> decoder;
+    EXPECT_EQ(decode(bmp_file(c.dib), decoder), WINCODEC_ERR_UNSUPPORTEDOPERATION) << c.what;
+  }
 }
 
 TEST(BmpDecode, ResolutionComesFromPixelsPerMetre) {

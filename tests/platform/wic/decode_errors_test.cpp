@@ -117,21 +117,21 @@ TEST(DecodeErrors, DamagedBytesFailOrDecodeButNeverCrash) {
 }
 
 TEST(DecodeErrors, AGifFrameLargerThanItsBytesCouldHoldIsABadImage) {
-  // A 60000 x 60000 image described in a file of a few dozen bytes: refused before its pixels are allocated.
+  // A 16000 x 16000 image (within the frame limit) described in a file of a few dozen bytes: refused before
+  // its pixels are allocated.
   const Bytes file = {'G',  'I',  'F',  '8',  '9', 'a', 1,   0,    1,    0, 0x80, 0,
                       0,    0,    0,    0,    255, 255, 255, 0x2C, 0,    0, 0,    0,
-                      0x60, 0xEA, 0x60, 0xEA, 0,   2,   2,   0x44, 0x01, 0, 0x3B};
+                      0x80, 0x3E, 0x80, 0x3E, 0,   2,   2,   0x44, 0x01, 0, 0x3B};
   ComPtr<IWICBitmapDecoder> decoder;
   ASSERT_EQ(decode(file, decoder), S_OK);
   ComPtr<IWICBitmapFrameDecode> frame;
   ASSERT_EQ(decoder->GetFrame(0, frame.put()), S_OK);
   UINT width = 0, height = 0;
   ASSERT_EQ(frame->GetSize(&width, &height), S_OK);
-  EXPECT_EQ(width, 60000u);
+  EXPECT_EQ(width, 16000u);
   BYTE pixel = 0;
   const WICRect one{0, 0, 1, 1};
-  const HRESULT hr = frame->CopyPixels(&one, 1, 1, &pixel);
-  EXPECT_TRUE(hr == WINCODEC_ERR_BADIMAGE || hr == WINCODEC_ERR_IMAGESIZEOUTOFRANGE) << std::hex << hr;
+  EXPECT_EQ(frame->CopyPixels(&one, 1, 1, &pixel), WINCODEC_ERR_BADIMAGE);
 }
 
 TEST(DecodeErrors, PngWithABadChecksumIsABadImage) {

@@ -1,6 +1,7 @@
 // JPEG: the three stored layouts come back close to what was written; other formats are converted in.
 #include <cstdlib>
 
+#include "tests/support/recorded_error.h"
 #include "wic_client.h"
 
 namespace test {
@@ -110,6 +111,38 @@ TEST(JpegCodec, OptionsStartAtTheContainerDefaults) {
   EXPECT_TRUE(found_quality);
 }
 
+// The format stores at most 65500 pixels a side: a frame beyond it is refused as a size out of range (with a
+// message saying so) as its first rows come, and one at the limit is written.
+TEST(JpegCodec, ASideOverTheFormatsLimitIsASizeError) {
+  const struct {
+    UINT width, height;
+    HRESULT result;
+  } cases[] = {{65501, 1, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+               {1, 65501, WINCODEC_ERR_IMAGESIZEOUTOFRANGE},
+               {65500, 1, S_OK}};
+  for (const auto& c : cases) {
+    auto factory = imaging_factory();
+    ComPtr<IWICBitmapEncoder> encoder;
+    ASSERT_EQ(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.put()), S_OK);
+    auto stream = new_memory_stream();
+    ASSERT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ASSERT_EQ(encoder->CreateNewFrame(frame.put(), nullptr), S_OK);
+    ASSERT_EQ(frame->Initialize(nullptr), S_OK);
+    ASSERT_EQ(frame->SetSize(c.width, c.height), S_OK);
+    GUID format = GUID_WICPixelFormat8bppGray;
+    ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+    Bytes row(c.width, 128);
+    tessalind::testing::take_recorded_error();
+    EXPECT_EQ(frame->WritePixels(1, c.width, c.width, row.data()), c.result) << c.width << " x " << c.height;
+    if (FAILED(c.result)) {
+      const auto recorded = tessalind::testing::take_recorded_error();
+      EXPECT_EQ(recorded.error, c.result);
+      EXPECT_NE(recorded.message.find(u"65500"), std::u16string::npos);
+    }
+  }
+}
+
 TEST(JpegCodec, ResolutionRoundTripsInDotsPerInch) {
   const Picture picture = smooth(8, 8, GUID_WICPixelFormat8bppGray, 1);
   ComPtr<IWICBitmapEncoder> encoder;
@@ -130,6 +163,60 @@ TEST(JpegCodec, ResolutionRoundTripsInDotsPerInch) {
   ASSERT_EQ(first_frame(contents_of(stream.get()))->GetResolution(&dpi_x, &dpi_y), S_OK);
   EXPECT_EQ(dpi_x, 72.0);
   EXPECT_EQ(dpi_y, 144.0);
+}
+
+// The first marker segment of type marker in a JPEG file, from its 0xFF.
+std::size_t marker_at(const Bytes& file, BYTE marker) {
+  for (std::size_t i = 2; i + 1 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == marker) return i;
+  ADD_FAILURE() << "no marker " << int{marker};
+  return 0;
+}
+
+TEST(JpegCodec, FeaturesItDoesNotDecodeAreRefusedAsUnsupported) {
+  const Picture picture = smooth(16, 16, GUID_WICPixelFormat24bppBGR, 3);
+  const Bytes baseline = encode({&GUID_ContainerFormatJpeg, &picture});
+  const std::size_t frame = marker_at(baseline, 0xC0);
+  Bytes twelve_bit = baseline;
+  twelve_bit[frame + 4] = 12;  // the sample precision
+  Bytes lossless = baseline;
+  lossless[frame + 1] = 0xC3;
+  Bytes hierarchical = baseline;
+  hierarchical[frame + 1] = 0xC5;
+  for (const Bytes* file : {&twelve_bit, &lossless, &hierarchical}) {
+    ComPtr<IWICBitmapDecoder> decoder;
+    EXPECT_EQ(decode(*file, decoder), WINCODEC_ERR_UNSUPPORTEDOPERATION) << file - &twelve_bit;
+  }
+  Bytes truncated_header(baseline.begin(), baseline.begin() + frame + 6);
+  ComPtr<IWICBitmapDecoder> decoder;
+  EXPECT_EQ(decode(truncated_header, decoder), WINCODEC_ERR_BADHEADER) << "a bad header stays a bad header";
+}
+
+TEST(JpegCodec, AProgressiveFileOfTooManyScansIsRefused) {
+  // The fixture's last scan repeated: each repeat is one more pass over the frame.
+  const Bytes fixture = read_fixture("progressive.jpg");
+  std::size_t last_scan = 0;
+  for (std::size_t i = 0; i + 1 < fixture.size(); ++i)
+    if (fixture[i] == 0xFF && fixture[i + 1] == 0xDA) last_scan = i;
+  const std::size_t end = fixture.size() - 2;  // the end-of-image marker
+  auto repeated = [&](int copies) {
+    Bytes file(fixture.begin(), fixture.begin() + end);
+    for (int i = 0; i < copies; ++i)
+      file.insert(file.end(), fixture.begin() + last_scan, fixture.begin() + end);
+    file.insert(file.end(), fixture.begin() + end, fixture.end());
+    return file;
+  };
+  const struct {
+    int copies;
+    HRESULT expected;
+  } cases[] = {{20, S_OK}, {1200, WINCODEC_ERR_BADIMAGE}};
+  for (const auto& c : cases) {
+    const auto frame = first_frame(repeated(c.copies));
+    ASSERT_TRUE(frame);
+    Bytes pixels(4 * 3 * 3);
+    EXPECT_EQ(frame->CopyPixels(nullptr, 12, static_cast<UINT>(pixels.size()), pixels.data()), c.expected)
+        << c.copies;
+  }
 }
 
 }  // namespace

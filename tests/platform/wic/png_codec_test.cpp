@@ -1,5 +1,9 @@
 // PNG: every format the container stores survives a round trip bit for bit, and the neighbouring formats a
 // caller may ask for are stored as the nearest one.
+#include <png.h>
+
+#include <cstring>
+
 #include "wic_client.h"
 
 namespace test {
@@ -70,6 +74,95 @@ INSTANTIATE_TEST_SUITE_P(EveryStoredFormat, PngRoundTrip,
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "Interlaced" : "");
                          });
+
+struct LibpngInput {
+  const Bytes* file;
+  std::size_t offset;
+};
+
+void read_input(png_structp png, png_bytep out, std::size_t count) {
+  auto* input = static_cast<LibpngInput*>(png_get_io_ptr(png));
+  if (count > input->file->size() - input->offset) png_error(png, "truncated");
+  std::memcpy(out, input->file->data() + input->offset, count);
+  input->offset += count;
+}
+
+// The file's rows as libpng reads them, in the byte order of the stored pixel formats; empty when libpng
+// refuses the file.
+Bytes read_with_libpng(const Bytes& file) {
+  LibpngInput input{&file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes pixels;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return {};
+  }
+  png_set_read_fn(png, &input, read_input);
+  png_read_info(png, info);
+  // 8-bit colour is stored BGR(A), 16-bit RGB(A) little-endian.
+  if (png_get_bit_depth(png, info) == 16)
+    png_set_swap(png);
+  else if (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR)
+    png_set_bgr(png);
+  png_read_update_info(png, info);
+  const std::size_t row_bytes = png_get_rowbytes(png, info);
+  pixels.resize(row_bytes * png_get_image_height(png, info));
+  std::vector<png_bytep> rows;
+  for (std::size_t y = 0; y < png_get_image_height(png, info); ++y)
+    rows.push_back(pixels.data() + y * row_bytes);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return pixels;
+}
+
+TEST(PngEncoder, EveryFilterOptionWritesAFileLibpngReadsBack) {
+  const WICPngFilterOption options[] = {WICPngFilterUnspecified, WICPngFilterNone,    WICPngFilterSub,
+                                        WICPngFilterUp,          WICPngFilterAverage, WICPngFilterPaeth,
+                                        WICPngFilterAdaptive};
+  for (const StoredFormat& stored : stored_formats)
+    for (const WICPngFilterOption option : options) {
+      // Rows long enough for every width of the filters' loops, and smooth enough that each filter wins
+      // somewhere.
+      Picture picture = pattern(53, 9, stored.format, stored.bits_per_pixel);
+      for (std::size_t i = 0; i < picture.pixels.size() / 2; ++i)
+        picture.pixels[i] = static_cast<BYTE>(i / 5);
+      if (stored.indexed)
+        for (UINT i = 0; i < (1u << stored.bits_per_pixel); ++i)
+          picture.palette.push_back(0xFF000000 | i * 0x030201);
+      auto factory = imaging_factory();
+      ComPtr<IWICBitmapEncoder> encoder;
+      ASSERT_EQ(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()), S_OK);
+      auto stream = new_memory_stream();
+      ASSERT_EQ(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), S_OK);
+      ComPtr<IWICBitmapFrameEncode> frame;
+      ComPtr<IPropertyBag2> bag;
+      ASSERT_EQ(encoder->CreateNewFrame(frame.put(), bag.put()), S_OK);
+      PROPBAG2 property{};
+      property.pstrName = const_cast<char16_t*>(u"FilterOption");
+      VARIANT value{};
+      value.vt = VT_UI1;
+      value.bVal = option;
+      ASSERT_EQ(bag->Write(1, &property, &value), S_OK);
+      ASSERT_EQ(frame->Initialize(bag.get()), S_OK);
+      ASSERT_EQ(frame->SetSize(picture.width, picture.height), S_OK);
+      GUID format = picture.format;
+      ASSERT_EQ(frame->SetPixelFormat(&format), S_OK);
+      if (stored.indexed) {
+        ASSERT_EQ(frame->SetPalette(palette_of(picture.palette).get()), S_OK);
+      }
+      ASSERT_EQ(frame->WritePixels(picture.height, picture.stride, static_cast<UINT>(picture.pixels.size()),
+                                   picture.pixels.data()),
+                S_OK);
+      ASSERT_EQ(frame->Commit(), S_OK);
+      ASSERT_EQ(encoder->Commit(), S_OK);
+      Picture read = picture;
+      read.pixels = read_with_libpng(contents_of(stream.get()));
+      SCOPED_TRACE(std::string(stored.name) + " with filter option " + std::to_string(option));
+      expect_same_pixels(picture, read, stored.bits_per_pixel);
+    }
+}
 
 TEST(PngEncoder, AnswersTheNearestStoredFormat) {
   const struct {
