@@ -153,25 +153,10 @@ void DeviceContext::leave_pending() {
 }
 
 void DeviceContext::record(HRESULT hr, const char16_t* why) {
-  if (SUCCEEDED(hr)) return;
-  if (SUCCEEDED(error_)) {
-    error_ = hr;
-    error_tag1_ = state_.tag1;
-    error_tag2_ = state_.tag2;
-  }
-  if (SUCCEEDED(call_error_)) {
-    call_error_ = hr;
-    call_error_why_ = why;
-  }
+  errors_.record(hr, why, state_.tag1, state_.tag2);
 }
 
-HRESULT DeviceContext::TakeCallError(const char16_t** why) {
-  const HRESULT taken = call_error_;
-  if (why) *why = call_error_why_;
-  call_error_ = S_OK;
-  call_error_why_ = u"";
-  return taken;
-}
+HRESULT DeviceContext::TakeCallError(const char16_t** why) { return errors_.take_call_error(why); }
 
 bool DeviceContext::can_draw() {
   if (!drawing_ || !target_) {
@@ -850,9 +835,7 @@ void DeviceContext::PopLayer() {
 
 HRESULT DeviceContext::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
   render_pending();
-  if (tag1) *tag1 = FAILED(error_) ? error_tag1_ : 0;
-  if (tag2) *tag2 = FAILED(error_) ? error_tag2_ : 0;
-  return error_;
+  return errors_.so_far(tag1, tag2);
 }
 
 void DeviceContext::SaveDrawingState(ID2D1DrawingStateBlock* drawingStateBlock) {
@@ -942,14 +925,7 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
   // A lost device loses what was drawn: the caller must make its device and targets again.
   if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(device_->dxgi()); dxgi && dxgi->removed())
     record(D2DERR_RECREATE_TARGET);
-  const HRESULT result = error_;
-  if (FAILED(result)) {
-    if (tag1) *tag1 = error_tag1_;
-    if (tag2) *tag2 = error_tag2_;
-  }
-  error_ = S_OK;
-  error_tag1_ = error_tag2_ = 0;
-  return result;
+  return errors_.end_pass(tag1, tag2);
 }
 
 D2D1_PIXEL_FORMAT DeviceContext::GetPixelFormat() {

@@ -15,6 +15,7 @@
 #include "platform/d2d/paint_sink.h"
 #include "platform/d2d/pass/band_renderer.h"
 #include "platform/d2d/pass/command_list.h"
+#include "platform/d2d/pass/pass_errors.h"
 #include "platform/d2d/pass/pending_drawings.h"
 #include "platform/d2d/raster/render.h"
 #include "platform/d2d/resource.h"
@@ -234,8 +235,7 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   // Pixels of targets and layers change under the factory's drawing lock, so contexts of one
   // multi-threaded factory may draw from several threads.
   std::unique_lock<std::mutex> hold_pixels();
-  // Keeps the first failure of a pass (and the tags in force) for EndDraw, and the first since
-  // the last TakeCallError with what was refused (a static text).
+  // Keeps the failure, with the tags in force, for EndDraw and TakeCallError.
   void record(HRESULT hr, const char16_t* why = u"");
   // Whether drawing may go on now: inside a pass, with a target (records why not).
   bool can_draw();
@@ -265,10 +265,7 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   float dpi_x_ = 96.0f, dpi_y_ = 96.0f;
   D2D1_RENDERING_CONTROLS controls_{D2D1_BUFFER_PRECISION_8BPC_UNORM, {1024, 1024}};
   bool drawing_ = false;
-  HRESULT error_ = S_OK;
-  D2D1_TAG error_tag1_ = 0, error_tag2_ = 0;
-  HRESULT call_error_ = S_OK;
-  const char16_t* call_error_why_ = u"";
+  PassErrors errors_;
   ClipRegion clip_{};
   std::vector<Push> stack_;
   std::size_t layer_bytes_ = 0;  // held by the layers on stack_
