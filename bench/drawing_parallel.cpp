@@ -241,6 +241,14 @@ int main() {
        [](const Graphics2D& g) { return chart(g, 4096); }}};
   std::printf("%d cores; %d rounds each, medians; 1, %d and %d workers take turns\n", cores, rounds, eight,
               cores);
+  // What a pass costs with nothing drawn: the part of every pass that no worker shares (the target's
+  // storage, and on screen the copies into and out of the presented pixels).
+  const Scene empty{"an empty pass, 4096 x 4096", 4096, [](const Graphics2D&) {
+                      return std::function<void(const Graphics2D&)>([](const Graphics2D&) {});
+                    }};
+  for (const bool offscreen : {true, false})
+    std::printf("%s, %s: %.1f ms\n", empty.name, offscreen ? "off screen" : "on screen",
+                medians(empty, {1}, offscreen, nullptr)[0]);
   for (const bool offscreen : {true, false})
     for (const Scene& scene : large) {
       bool same = false;

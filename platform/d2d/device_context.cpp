@@ -121,13 +121,12 @@ void DeviceContext::render_list() {
   WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
   // Storage taken over from an old target is zeroed by each band, on its worker, before it draws.
   const bool zero_first = target_->take_dirty();
-  // The bands stay as they are while a layer is open in them; otherwise each worker takes
-  // one, unless the list is little work, which the calling thread does alone.
+  // A list of little work is drawn by the calling thread alone.
+  const WorkerPool::CoreClaim cores(list_.work() < least_banded_work ? 1 : workers.workers());
+  // The bands stay as they are while a layer is open in them; otherwise each core granted takes one.
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
     const engine::PixelBuffer pixels = target_->buffer();
-    const int count = list_.work() < least_banded_work
-                          ? 1
-                          : std::max(1, std::min(workers.workers(), pixels.height / fewest_band_rows));
+    const int count = std::max(1, std::min(cores.granted(), pixels.height / fewest_band_rows));
     bands_.clear();
     for (int band = 0; band < count; ++band)
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),

@@ -2,16 +2,39 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tessalind::platform::d2d {
 
-int WorkerPool::machine_workers() {
-  int cores = 1;
+namespace {
+
+int process_cores() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
-  if (cores < 1) cores = 1;
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return cores < 1 ? 1 : cores;
+}
+
+// The cores the renders in progress hold, over every pool.
+std::atomic<int> claimed_cores{0};
+
+}  // namespace
+
+WorkerPool::CoreClaim::CoreClaim(int wanted) {
+  static const int cores = process_cores();
+  int held = claimed_cores.load(std::memory_order_relaxed);
+  int granted = 1;
+  do {
+    granted = std::max(1, std::min(wanted, cores - held));
+  } while (!claimed_cores.compare_exchange_weak(held, held + granted, std::memory_order_relaxed));
+  granted_ = granted;
+}
+
+WorkerPool::CoreClaim::~CoreClaim() { claimed_cores.fetch_sub(granted_, std::memory_order_relaxed); }
+
+int WorkerPool::machine_workers() {
+  int cores = process_cores();
   if (const char* cap = std::getenv("TESSALIND_WORKERS")) {
     char* end = nullptr;
     const long value = std::strtol(cap, &end, 10);

@@ -3,6 +3,7 @@
 // part, so a pool of n workers starts n - 1 threads, on the first run that needs them.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -23,6 +24,22 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   int workers() const { return workers_; }
+
+  // Up to `wanted` of the process's cores for one render, fewer while other renders (of any
+  // factory: each Graphics2D has its own) hold them, and at least the calling thread's; given
+  // back at the end. Passes drawn on many threads at once then render mostly on their own
+  // threads instead of crowding every core with every pool's workers.
+  class CoreClaim {
+   public:
+    explicit CoreClaim(int wanted);
+    ~CoreClaim();
+    CoreClaim(const CoreClaim&) = delete;
+    CoreClaim& operator=(const CoreClaim&) = delete;
+    int granted() const { return granted_; }
+
+   private:
+    int granted_;
+  };
   // Runs task(0) .. task(count - 1), spread over the workers and the calling thread, and
   // returns when all have run. One run at a time: a second caller waits for the first.
   void run(int count, const std::function<void(int)>& task);
