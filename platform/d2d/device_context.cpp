@@ -30,6 +30,7 @@ constexpr int fewest_band_rows = 16;
 // A list that touches fewer pixels than this (about a millisecond's drawing) is rendered on
 // the calling thread: waking the workers would cost about as much as they save.
 constexpr std::size_t least_banded_work = std::size_t{2} << 20;
+constexpr std::size_t few_commands = 16;
 
 // What the live layers of a pass may hold, pixels and masks together: 64 times the target's
 // bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
@@ -126,7 +127,10 @@ void DeviceContext::render_list() {
   // The bands stay as they are while a layer is open in them; otherwise each core granted takes one.
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
     const engine::PixelBuffer pixels = target_->buffer();
-    const int count = std::max(1, std::min(cores.granted(), pixels.height / fewest_band_rows));
+    // A short list is cut finer, for the cores to even out its shapes' uneven rows: repeating
+    // its few shapes in more bands costs little.
+    const int per_core = list_.commands().size() <= few_commands ? 4 : 1;
+    const int count = std::max(1, std::min(cores.granted() * per_core, pixels.height / fewest_band_rows));
     bands_.clear();
     for (int band = 0; band < count; ++band)
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
