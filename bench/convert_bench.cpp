@@ -5,7 +5,8 @@
 // - the generic route: 64bppRGBA → 48bppRGB (integers at both ends) and 128bppRGBAFloat → 32bppBGRA;
 // - 32bppBGRA → 8bppIndexed of a photograph-like 4096 × 4096 image (smooth colour and noise), with a
 //   caller's palette of 256 colours and with a median-cut palette of the image, against a plain search of
-//   every palette entry for each pixel (whose bytes the converter's must equal).
+//   every palette entry for each pixel (whose bytes the converter's must equal); the median-cut converter
+//   read in bands of 16 rows beside it read whole.
 // Prints the ratios and the BGRA → PBGRA rate on one core; absolute times on a shared
 // machine mean little.
 #include <benchmark/benchmark.h>
@@ -139,8 +140,9 @@ IWICBitmap* photograph_bitmap() {
   return bitmap.get();
 }
 
-// A converter made, initialised (reading the image for a median cut) and read whole into out.
-bool to_indexed(WICBitmapPaletteType palette_type, std::vector<BYTE>& out) {
+// A converter made, initialised (reading the image for a median cut) and read into out in bands of
+// band_rows rows, or whole.
+bool to_indexed(WICBitmapPaletteType palette_type, std::vector<BYTE>& out, UINT band_rows = side) {
   ComPtr<IWICPalette> palette;
   if (palette_type == WICBitmapPaletteTypeCustom) {
     tessalind::platform::wic::create_palette(palette.put());
@@ -150,10 +152,19 @@ bool to_indexed(WICBitmapPaletteType palette_type, std::vector<BYTE>& out) {
   ComPtr<IWICFormatConverter> converter;
   tessalind::platform::wic::create_format_converter(converter.put());
   out.resize(std::size_t{side} * side);
-  return converter->Initialize(photograph_bitmap(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,
-                               palette.get(), 0.0, palette_type) == S_OK &&
-         converter->CopyPixels(nullptr, side, static_cast<UINT>(out.size()), out.data()) == S_OK;
+  if (converter->Initialize(photograph_bitmap(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,
+                            palette.get(), 0.0, palette_type) != S_OK)
+    return false;
+  for (UINT y = 0; y < side; y += band_rows) {
+    const WICRect band{0, static_cast<INT>(y), static_cast<INT>(side), static_cast<INT>(band_rows)};
+    if (converter->CopyPixels(&band, side, side * band_rows, out.data() + std::size_t{y} * side) != S_OK)
+      return false;
+  }
+  return true;
 }
+
+// A band of 16 rows a call, as a reader that keeps a few rows at a time takes them.
+constexpr UINT small_band = 16;
 
 // What one would write first: every entry weighed for every pixel, the first of the nearest kept.
 bool plain_nearest_search(std::vector<BYTE>& out) {
@@ -193,6 +204,12 @@ void BM_IndexedMedianCut(benchmark::State& state) {
   indexed(state, [](std::vector<BYTE>& out) { return to_indexed(WICBitmapPaletteTypeMedianCut, out); });
 }
 BENCHMARK(BM_IndexedMedianCut)->Unit(benchmark::kMillisecond);
+
+void BM_IndexedMedianCutInBands(benchmark::State& state) {
+  indexed(state,
+          [](std::vector<BYTE>& out) { return to_indexed(WICBitmapPaletteTypeMedianCut, out, small_band); });
+}
+BENCHMARK(BM_IndexedMedianCutInBands)->Unit(benchmark::kMillisecond);
 
 void BM_PlainNearestSearch(benchmark::State& state) { indexed(state, plain_nearest_search); }
 BENCHMARK(BM_PlainNearestSearch)->Unit(benchmark::kMillisecond);
@@ -248,6 +265,8 @@ int main(int argc, char** argv) {
               reporter.ratio("BM_IndexedCallersPalette", "BM_PlainNearestSearch"));
   std::printf("BGRA -> indexed, median cut / plain search:        %.3f\n",
               reporter.ratio("BM_IndexedMedianCut", "BM_PlainNearestSearch"));
+  std::printf("BGRA -> indexed, median cut in bands of %u rows / whole: %.3f\n", small_band,
+              reporter.ratio("BM_IndexedMedianCutInBands", "BM_IndexedMedianCut"));
   std::printf("BGRA -> indexed, caller's palette: %.2f Mpx/s; median cut: %.2f Mpx/s\n",
               reporter.counters["BM_IndexedCallersPalette items_per_second"] / 1e6,
               reporter.counters["BM_IndexedMedianCut items_per_second"] / 1e6);
@@ -260,6 +279,10 @@ int main(int argc, char** argv) {
   if (to_indexed(WICBitmapPaletteTypeMedianCut, converted))
     for (BYTE b : converted) digest = (digest ^ b) * 1099511628211u;
   std::printf("BGRA -> indexed, median cut image digest: %016llx\n", static_cast<unsigned long long>(digest));
+  std::vector<BYTE> banded;
+  std::printf(
+      "BGRA -> indexed, median cut in bands equals it whole: %s\n",
+      to_indexed(WICBitmapPaletteTypeMedianCut, banded, small_band) && banded == converted ? "yes" : "NO");
   std::printf("BGRA -> PBGRA on one core: %.2f GB/s (target at least 1)\n",
               reporter.counters["BM_ConverterBgraToPbgra bytes_per_second"] / 1e9);
   benchmark::Shutdown();

@@ -29,6 +29,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/drawing_scenes.h"
@@ -452,9 +453,11 @@ std::vector<double> median_ms(std::span<Side* const> sides, int scene) {
 
 // Every scene on every side, the table of times, ratios and picture differences, and the worst
 // ratio to the best peer; with a folder, each side's picture of each scene saved there as PNG.
-void compare_scenes(const std::filesystem::path* picture_folder) {
+// With a scene's key in only, that scene alone is timed and printed.
+void compare_scenes(const std::filesystem::path* picture_folder, const std::string& only) {
   const Scenes scenes = make_scenes();
   const std::size_t scene_count = scene_list().size();
+  const auto chosen = [&](std::size_t k) { return only.empty() || scene_list()[k].key == only; };
   enum { component, cairo, skia, columns };
   std::vector<std::vector<double>> times[columns];  // [column][scene][session]
   for (auto& column : times) column.resize(scene_count);
@@ -487,6 +490,7 @@ void compare_scenes(const std::filesystem::path* picture_folder) {
     Side* const sides[] = {&ours, &theirs};
     for (int session = 0; session < sessions; ++session) {
       for (std::size_t k = 0; k < scene_count; ++k) {
+        if (!chosen(k)) continue;
         const std::vector<double> m = median_ms(sides, int(k));
         times[component][k].push_back(m[0]);
         times[cairo][k].push_back(m[1]);
@@ -513,6 +517,7 @@ void compare_scenes(const std::filesystem::path* picture_folder) {
   double worst = 0;
   std::string worst_scene;
   for (std::size_t k = 0; k < scene_count; ++k) {
+    if (!chosen(k)) continue;
     const double to_cairo = ratio(k, cairo), to_skia = with_skia ? ratio(k, skia) : 0;
     std::printf("%-36s %10.3f %9.3f ", scene_list()[k].name.c_str(), median(times[component][k]),
                 median(times[cairo][k]));
@@ -535,12 +540,19 @@ void compare_scenes(const std::filesystem::path* picture_folder) {
 }  // namespace
 }  // namespace drawing_bench
 
-// drawing_bench [folder for the pictures]: the scenes beside the peers, then the threads mode.
+// drawing_bench [--scene=<key>] [folder for the pictures]: the scenes beside the peers, then
+// the threads mode; with --scene, that scene alone (as when tuning it) and no threads mode.
 int main(int argc, char** argv) {
+  const std::string_view scene_option = "--scene=";
+  std::string only;
+  if (argc > 1 && std::string_view(argv[1]).starts_with(scene_option)) {
+    only = std::string(argv[1] + scene_option.size());
+    --argc, ++argv;
+  }
   const std::filesystem::path picture_folder = argc > 1 ? argv[1] : "";
   try {
-    drawing_bench::compare_scenes(argc > 1 ? &picture_folder : nullptr);
-    if (!run_thread_scaling().pictures_identical) return 1;
+    drawing_bench::compare_scenes(argc > 1 ? &picture_folder : nullptr, only);
+    if (only.empty() && !run_thread_scaling().pictures_identical) return 1;
   } catch (const tessalind::hresult_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/d2d/sample_lanes.h"
@@ -197,14 +198,6 @@ void bilinear_sse2(const engine::PixelBuffer& bitmap, const engine::IntRect& sou
 
 // ---- AVX2: eight pixels a step ----------------------------------------------------------------
 
-// The weights of eight pixels (32-bit lanes) over their channels, for pixels 0-3 and 4-7 in
-// the order the pairs take: pixels 0-1 | 2-3 and 4-5 | 6-7 in the registers' halves.
-TESSALIND_AVX2_INLINE void spread_weights_avx2(__m256i w, __m256i* first, __m256i* second) {
-  const __m256i twice = _mm256_permute4x64_epi64(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 0xD8);
-  *first = _mm256_unpacklo_epi32(twice, twice);
-  *second = _mm256_unpackhi_epi32(twice, twice);
-}
-
 TESSALIND_AVX2_INLINE void points8_avx2(const SampleStep& step, int i, __m256* u, __m256* v) {
   const __m256 index = _mm256_add_ps(_mm256_set1_ps(float(i)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
   *u = _mm256_add_ps(_mm256_set1_ps(step.u0), _mm256_mul_ps(index, _mm256_set1_ps(step.du)));
@@ -225,15 +218,33 @@ TESSALIND_AVX2_INLINE __m256i offsets8_avx2(__m256i x, __m256i y, __m256i stride
   return _mm256_add_epi32(_mm256_mullo_epi32(y, stride), _mm256_slli_epi32(x, 2));
 }
 
-// Four pixels' pairs (left, right) from their offsets as the left pixels and the right ones
-// in 16-bit lanes, pixels 0-1 | 2-3 in the registers' halves.
-TESSALIND_AVX2_INLINE void pairs_of_four_avx2(const std::uint8_t* base, const std::int32_t* offsets,
-                                              __m256i* lefts, __m256i* rights) {
-  const __m128i first = _mm_unpacklo_epi64(load_pair(base + offsets[0]), load_pair(base + offsets[1]));
-  const __m128i second = _mm_unpacklo_epi64(load_pair(base + offsets[2]), load_pair(base + offsets[3]));
-  const __m256i sorted = _mm256_shuffle_epi32(_mm256_set_m128i(second, first), _MM_SHUFFLE(3, 1, 2, 0));
-  *lefts = _mm256_unpacklo_epi8(sorted, _mm256_setzero_si256());
-  *rights = _mm256_unpackhi_epi8(sorted, _mm256_setzero_si256());
+// The pairs (left, right) of two pixels at offsets a and b, in 16-bit lanes: pixel a's left
+// and right channels in the low half, pixel b's in the high half.
+TESSALIND_AVX2_INLINE __m256i two_pairs16_avx2(const std::uint8_t* base, std::int32_t a, std::int32_t b) {
+  const __m128d first = _mm_castsi128_pd(load_pair(base + a));
+  const auto* second = reinterpret_cast<const double*>(base + b);
+  return _mm256_cvtepu8_epi16(_mm_castpd_si128(_mm_loadh_pd(first, second)));
+}
+
+// Each of 8 pixels' weight (32-bit lanes, low 16 bits) as the 16-bit lanes of pixels 2g and
+// 2g + 1, for a group g of two_pairs16_avx2's layout.
+TESSALIND_AVX2_INLINE __m256i group_lanes_avx2(__m256i weights, int g) {
+  return _mm256_permutevar8x32_epi32(
+      weights, _mm256_setr_epi32(2 * g, 2 * g, 2 * g, 2 * g, 2 * g + 1, 2 * g + 1, 2 * g + 1, 2 * g + 1));
+}
+
+// The samples of two pixels, channels in 32-bit lanes, from their upper and lower pairs: the
+// old formula's four products summed in the other order, down first, exact in 16 bits
+// (c_top * 256 + (c_bottom - c_top) * wy is at most 255 * 256), then across with one
+// multiply-add of each channel's left and right columns. The multiply-add takes signed lanes,
+// so each column goes in less 2^15 and the rounding adds 2^15 * 256 back.
+TESSALIND_AVX2_INLINE __m256i blend_two_avx2(__m256i upper, __m256i lower, __m256i wy, __m256i wx_pairs) {
+  const __m256i left_by_right = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1,
+                                                 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  const __m256i columns = _mm256_shuffle_epi8(lerp16_avx2(upper, lower, wy), left_by_right);
+  const __m256i sum =
+      _mm256_madd_epi16(_mm256_xor_si256(columns, _mm256_set1_epi16(static_cast<short>(0x8000))), wx_pairs);
+  return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32((1 << 15) * 256 + (1 << 15))), 16);
 }
 
 // prefetch_below4 for eight points.
@@ -255,6 +266,15 @@ TESSALIND_AVX2_INLINE void prefetch_below8_avx2(const engine::PixelBuffer& bitma
     if (both_rows)
       _mm_prefetch(reinterpret_cast<const char*>(at + std::uintptr_t(bitmap.stride)), _MM_HINT_T0);
   }
+}
+
+// How far in bytes the pixels kRowsAhead device rows below lie from those of a point: the
+// linear kernel asks for its taps' lines moved by this (a hint, so neither held to the bitmap
+// nor exact; a map too large for it asks for nothing further on).
+std::intptr_t rows_ahead_offset(const engine::PixelBuffer& bitmap, const SampleStep& step) {
+  const float du = kRowsAhead * step.row_du, dv = kRowsAhead * step.row_dv;
+  if (!(std::fabs(du) < 65536.0f && std::fabs(dv) < 65536.0f)) return 0;
+  return std::intptr_t(dv) * std::intptr_t(bitmap.stride) + std::intptr_t(du) * 4;
 }
 
 // The AVX2 kernels address pixels by 32-bit byte offsets from the bitmap's first.
@@ -293,10 +313,12 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
                 stride = _mm256_set1_epi32(static_cast<int>(bitmap.stride));
   const __m256i last_left = _mm256_set1_epi32(l.last_x - 1), last_y = _mm256_set1_epi32(l.last_y);
   alignas(32) std::int32_t upper[8], lower[8];
+  // Addresses as integers: the lines asked for may lie outside the bitmap, and are never read.
+  const std::uintptr_t ahead =
+      reinterpret_cast<std::uintptr_t>(bitmap.pixels) + std::uintptr_t(rows_ahead_offset(bitmap, step));
   for (int i = 0; i < count; i += 8) {
     __m256 u, v;
     points8_avx2(step, i, &u, &v);
-    prefetch_below8_avx2(bitmap, l, step, u, v, stride, true);
     const __m256i tu = fixed8_avx2(hold8_avx2(_mm256_sub_ps(u, half), l.first_u, l.last_u));
     const __m256i tv = fixed8_avx2(hold8_avx2(_mm256_sub_ps(v, half), l.first_v, l.last_v));
     // The left column held to leave room for the right one, whose weight is then 256.
@@ -305,19 +327,31 @@ __attribute__((target("avx2"))) void bilinear_avx2(const engine::PixelBuffer& bi
     const __m256i bottom = _mm256_sub_epi32(top, _mm256_cmpgt_epi32(last_y, top));
     _mm256_store_si256(reinterpret_cast<__m256i*>(upper), offsets8_avx2(left, top, stride));
     _mm256_store_si256(reinterpret_cast<__m256i*>(lower), offsets8_avx2(left, bottom, stride));
-    __m256i wx[2], wy[2];
-    spread_weights_avx2(_mm256_sub_epi32(tu, _mm256_slli_epi32(left, 8)), &wx[0], &wx[1]);
-    spread_weights_avx2(_mm256_and_si256(tv, fraction), &wy[0], &wy[1]);
-    __m256i result[2];
-    for (int k = 0; k < 2; ++k) {
-      __m256i top_left, top_right, bottom_left, bottom_right;
-      pairs_of_four_avx2(bitmap.pixels, upper + 4 * k, &top_left, &top_right);
-      pairs_of_four_avx2(bitmap.pixels, lower + 4 * k, &bottom_left, &bottom_right);
-      result[k] = blend_rows16_avx2(lerp16_avx2(top_left, top_right, wx[k]),
-                                    lerp16_avx2(bottom_left, bottom_right, wx[k]), wy[k]);
+    // Every other lane: neighbouring lanes' pixels mostly share cache lines, and asking for
+    // all eight cost an image in cache more than it saved one drawn from memory.
+#pragma GCC unroll 4
+    for (int k = 0; k < 8; k += 2) {
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + std::uintptr_t(std::intptr_t{upper[k]})),
+                   _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + std::uintptr_t(std::intptr_t{lower[k]})),
+                   _MM_HINT_T0);
     }
-    // The pack interleaves the halves: pixels 0-1, 4-5 | 2-3, 6-7, put back in order.
-    const __m256i samples = _mm256_permute4x64_epi64(_mm256_packus_epi16(result[0], result[1]), 0xD8);
+    // Weights as 16-bit lanes: wy in both halves of each 32-bit lane, (256 - wx, wx) as pairs.
+    const __m256i wx = _mm256_sub_epi32(tu, _mm256_slli_epi32(left, 8)), wy = _mm256_and_si256(tv, fraction);
+    const __m256i wy_twice = _mm256_or_si256(wy, _mm256_slli_epi32(wy, 16));
+    const __m256i wx_pairs =
+        _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), wx), _mm256_slli_epi32(wx, 16));
+    __m256i groups[4];
+#pragma GCC unroll 4
+    for (int g = 0; g < 4; ++g)
+      groups[g] = blend_two_avx2(two_pairs16_avx2(bitmap.pixels, upper[2 * g], upper[2 * g + 1]),
+                                 two_pairs16_avx2(bitmap.pixels, lower[2 * g], lower[2 * g + 1]),
+                                 group_lanes_avx2(wy_twice, g), group_lanes_avx2(wx_pairs, g));
+    // The packs leave pixels 0, 2, 4, 6 in the low half and 1, 3, 5, 7 in the high one.
+    const __m256i samples =
+        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(_mm256_packs_epi32(groups[0], groups[1]),
+                                                        _mm256_packs_epi32(groups[2], groups[3])),
+                                    _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     store8_avx2(out + i, count - i, finish8_avx2<opaque>(samples));
   }
 }

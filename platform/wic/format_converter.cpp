@@ -116,8 +116,13 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
     quantizer = diffusion_.get();
     first_row = diffusion_next_row_;
   } else if (plan.quantized) {
-    own_quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
-                                                !to.indexed(), plan.width);
+    {
+      std::lock_guard lock(spare_mutex_);
+      own_quantizer = std::move(spare_quantizer_);
+    }
+    if (!own_quantizer)
+      own_quantizer = std::make_unique<Quantizer>(plan.target_palette, plan.dither, plan.alpha_threshold,
+                                                  !to.indexed(), plan.width);
     quantizer = own_quantizer.get();
   }
   const auto x0 = static_cast<std::uint32_t>(diffused ? 0 : rect.X);
@@ -132,7 +137,11 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
   std::vector<std::uint8_t> source_rows(source_row_bytes * band_rows);
   const bool integers = !plan.direct && !quantizer && integer_route_takes(from, to);
   const bool linear = !plan.direct && !quantizer && !integers && linear_route_takes(from, to);
-  std::vector<PivotPixel> pivot(plan.direct || integers || linear ? 0 : width);
+  // 8-bit colour the quantizer matches from its bytes, with no pivot between.
+  ByteSamples samples{};
+  const bool quantize_bytes = quantizer && quantizer->takes_bytes() && byte_samples_of(from, samples);
+  if (quantize_bytes) quantizer->expect_bytes(std::uint64_t{plan.width} * plan.height);
+  std::vector<PivotPixel> pivot(plan.direct || integers || linear || quantize_bytes ? 0 : width);
   std::vector<std::uint8_t> indices(quantizer ? width : 0);
   const std::uint32_t skip = static_cast<std::uint32_t>(rect.X) - x0;
   for (std::uint32_t band = first_row; band < end_row; band += band_rows) {
@@ -162,9 +171,12 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
         convert_linear_row(from, to, in, out, width);
         continue;
       }
-      unpack_row(from, in, width, plan.source_palette, pivot.data());
+      if (!quantize_bytes) unpack_row(from, in, width, plan.source_palette, pivot.data());
       if (quantizer) {
-        quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
+        if (quantize_bytes)
+          quantizer->quantize_bytes(in, samples, width, indices.data());
+        else
+          quantizer->quantize_row(pivot.data(), x0, y, width, indices.data());
         if (wanted)
           pack_indices(to.bits_per_pixel, indices.data() + skip, static_cast<std::uint32_t>(rect.Width), out);
       } else {
@@ -173,6 +185,10 @@ HRESULT FormatConverter::convert(const Plan& plan, const WICRect& rect, UINT str
     }
   }
   if (diffused) diffusion_next_row_ = end_row;
+  if (own_quantizer) {
+    std::lock_guard lock(spare_mutex_);
+    spare_quantizer_ = std::move(own_quantizer);
+  }
   return S_OK;
 }
 

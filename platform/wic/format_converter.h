@@ -63,6 +63,10 @@ class FormatConverter final : public ComObject<FormatConverter, IWICFormatConver
   std::mutex diffusion_mutex_;
   std::unique_ptr<Quantizer> diffusion_;
   std::uint32_t diffusion_next_row_ = 0;
+  // The quantizer of the last call without error diffusion, with the nearest colours it has found: a call
+  // takes it, or makes its own while another call has it, and leaves it for the next.
+  std::mutex spare_mutex_;
+  std::unique_ptr<Quantizer> spare_quantizer_;
 };
 
 HRESULT create_format_converter(IWICFormatConverter** out);

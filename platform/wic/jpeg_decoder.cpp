@@ -1,5 +1,6 @@
 #include "platform/wic/jpeg_decoder.h"
 
+#include "platform/com/error_info.h"
 #include "platform/wic/jpeg_library.h"
 
 namespace tessalind::platform::wic {
@@ -14,6 +15,7 @@ class JpegContainer final : public ImageContainer {
       case jpeg::Outcome::decoded:
         break;
       case jpeg::Outcome::corrupt:
+      case jpeg::Outcome::too_many_scans:  // not met before the first scan
         return WINCODEC_ERR_BADHEADER;
       case jpeg::Outcome::unsupported:
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
@@ -80,6 +82,11 @@ class JpegContainer final : public ImageContainer {
       case jpeg::Outcome::decoded:
         return S_OK;
       case jpeg::Outcome::corrupt:
+        return WINCODEC_ERR_BADIMAGE;
+      case jpeg::Outcome::too_many_scans:
+        static_assert(jpeg::max_scans == 1000, "the message names the limit");
+        record_error(WINCODEC_ERR_BADIMAGE,
+                     u"A progressive JPEG may have at most 1000 scans; this one has more");
         return WINCODEC_ERR_BADIMAGE;
       case jpeg::Outcome::unsupported:
         break;

@@ -18,6 +18,9 @@ struct ErrorExit {
   std::jmp_buf jump;
 };
 
+// The message code the scan limit stops with: libjpeg's own codes are never negative.
+constexpr int scan_limit_code = -1;
+
 [[noreturn]] void raise_error(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->jump, 1);
 }
@@ -36,12 +39,15 @@ bool is_unsupported(int code) {
   return code == JERR_BAD_PRECISION || code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED;
 }
 Outcome failure_of(const jpeg_error_mgr& manager) {
+  if (manager.msg_code == scan_limit_code) return Outcome::too_many_scans;
   return is_unsupported(manager.msg_code) ? Outcome::unsupported : Outcome::corrupt;
 }
 
 // Called between the scans libjpeg absorbs: a file of endless tiny scans would otherwise take minutes.
 void limit_scans(j_common_ptr info) {
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > max_scans) raise_error(info);
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= max_scans) return;
+  info->err->msg_code = scan_limit_code;
+  raise_error(info);
 }
 
 void start_error(jpeg_error_mgr* manager, j_common_ptr info, void (*emit)(j_common_ptr, int)) {

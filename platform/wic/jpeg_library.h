@@ -21,7 +21,7 @@ struct Facts {
   std::uint16_t y_density = 0;
 };
 
-enum class Outcome { decoded, corrupt, unsupported };
+enum class Outcome { decoded, corrupt, unsupported, too_many_scans };
 
 // unsupported: a file libjpeg-turbo reads the header of but does not decode (12-bit samples, lossless or
 // hierarchical processes).
@@ -35,8 +35,8 @@ enum class RowLayout { native, bgr, rgb, bgrx, rgbx };
 // write ten or so, while each extra scan costs a pass over the whole frame.
 constexpr int max_scans = 1000;
 
-// Decodes every row into pixels (row_bytes apart) in layout; corrupt when the data is corrupt, ends early or
-// has too many scans.
+// Decodes every row into pixels (row_bytes apart) in layout; corrupt when the data is corrupt or ends early,
+// too_many_scans past max_scans.
 Outcome read_rows(const std::uint8_t* bytes, std::size_t size, RowLayout layout, std::uint8_t* pixels,
                   std::size_t row_bytes, std::uint32_t height);
 

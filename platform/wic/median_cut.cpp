@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tessalind::platform::wic {
 
@@ -16,25 +17,46 @@ struct Box {
   std::size_t begin, end;
   int axis = 0;       // the channel of the widest spread
   double spread = 0;  // pixel-weighted squared deviation over all channels
+  // The pixels, and each channel's sum and sum of squares over them: whole numbers, so a half's are
+  // its parent's less the other half's, exactly.
+  std::uint64_t n = 0, sums[4] = {}, squares[4] = {};
 };
 
-void measure(Box& box, const std::vector<Entry>& entries) {
-  double n = 0, sums[4] = {}, squares[4] = {};
-  for (std::size_t e = box.begin; e < box.end; ++e) {
-    const double w = static_cast<double>(entries[e].count);
-    n += w;
-    for (int i = 0; i < 4; ++i) {
-      const double v = channel(entries[e].colour, i);
-      sums[i] += v * w, squares[i] += v * v * w;
-    }
-  }
+void find_spread(Box& box) {
   box.spread = 0;
   double widest = -1;
+  const double n = static_cast<double>(box.n);
   for (int i = 0; i < 4; ++i) {
-    const double deviation = squares[i] - sums[i] * sums[i] / n;
+    const double sum = static_cast<double>(box.sums[i]);
+    const double deviation = static_cast<double>(box.squares[i]) - sum * sum / n;
     box.spread += deviation;
     if (deviation > widest) widest = deviation, box.axis = i;
   }
+}
+
+void measure(Box& box, const std::vector<Entry>& entries) {
+  for (std::size_t e = box.begin; e < box.end; ++e) {
+    const std::uint64_t w = entries[e].count;
+    box.n += w;
+    for (int i = 0; i < 4; ++i) {
+      const std::uint64_t v = channel(entries[e].colour, i);
+      box.sums[i] += v * w, box.squares[i] += v * v * w;
+    }
+  }
+  find_spread(box);
+}
+
+// The two halves of whole at split: the smaller one measured, the other what is left of whole.
+void measure_halves(const Box& whole, Box& low, Box& high, const std::vector<Entry>& entries) {
+  Box& measured = low.end - low.begin <= high.end - high.begin ? low : high;
+  Box& rest = &measured == &low ? high : low;
+  measure(measured, entries);
+  rest.n = whole.n - measured.n;
+  for (int i = 0; i < 4; ++i) {
+    rest.sums[i] = whole.sums[i] - measured.sums[i];
+    rest.squares[i] = whole.squares[i] - measured.squares[i];
+  }
+  find_spread(rest);
 }
 
 // Where the box's two halves along its axis have the least summed squared deviation, splitting between two
@@ -103,8 +125,7 @@ std::vector<WICColor> median_cut(const ColourHistogram& histogram, std::uint32_t
     if (widest->end - widest->begin < 2) break;
     const std::size_t split = best_split(*widest, entries);
     Box low{widest->begin, split}, high{split, widest->end};
-    measure(low, entries);
-    measure(high, entries);
+    measure_halves(*widest, low, high, entries);
     *widest = low;
     boxes.push_back(high);
   }

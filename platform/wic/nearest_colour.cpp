@@ -143,6 +143,27 @@ std::uint8_t NearestColour::nearest(float r, float g, float b, float a) {
                       : first_nearest<false>(candidates, count, r, g, b, a);
 }
 
+void NearestColour::make_memo(std::uint64_t lookups) {
+  // About one slot for every 16 lookups, a megabyte at most: an image's colours near one another come
+  // again within a few rows.
+  constexpr std::uint64_t fewest = std::uint64_t{1} << 16, most_slots = std::uint64_t{1} << 18;
+  if (weigh_alpha_ || lookups < fewest || !memo_.empty()) return;
+  const std::uint64_t slots = std::min(most_slots, std::bit_ceil(lookups / 16));
+  memo_shift_ = 32 - static_cast<unsigned>(std::countr_zero(slots));
+  memo_.assign(slots, nearest(0, 0, 0, 255));
+}
+
+std::uint8_t NearestColour::nearest_whole(std::uint32_t r, std::uint32_t g, std::uint32_t b, float a) {
+  const auto fr = static_cast<float>(r), fg = static_cast<float>(g), fb = static_cast<float>(b);
+  if (memo_.empty()) return nearest(fr, fg, fb, a);
+  const std::uint32_t colour = r << 16 | g << 8 | b;
+  std::uint32_t& slot = memo_[(colour * 0x9E3779B1u) >> memo_shift_];
+  if (slot >> 8 == colour) return static_cast<std::uint8_t>(slot);
+  const std::uint8_t index = nearest(fr, fg, fb, a);
+  slot = colour << 8 | index;
+  return index;
+}
+
 template <bool weigh_alpha>
 std::uint8_t NearestColour::first_nearest(const Candidate* candidates, std::size_t count, float r, float g,
                                           float b, float a) {

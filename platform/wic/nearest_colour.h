@@ -5,6 +5,7 @@
 // entries, not all, and still finds the very entry a search of the whole palette finds.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,12 @@ class NearestColour {
   const std::vector<PaletteEntry>& entries() const { return entries_; }
   // r, g, b and a from 0 to 255.
   std::uint8_t nearest(float r, float g, float b, float a);
+  // The same answer for a colour of whole numbers, remembered for opaque matching once make_memo has
+  // made room, so that an image's repeated colours are matched once.
+  std::uint8_t nearest_whole(std::uint32_t r, std::uint32_t g, std::uint32_t b, float a);
+  // Room to remember opaque colours for about lookups calls of nearest_whole; none for a few. Once made,
+  // the memo stays, and what it holds.
+  void make_memo(std::uint64_t lookups);
   // The same answer from a search of every entry.
   std::uint8_t search_all(float r, float g, float b, float a) const;
 
@@ -50,6 +57,10 @@ class NearestColour {
   unsigned cell_bits_;  // levels of each axis a power of two: 1 << cell_bits_
   std::vector<Cell> cells_;
   std::vector<Candidate> candidates_;  // each cell's entries, in palette order
+  // Colours already matched, 0xRRGGBB << 8 | index, at a slot hashed from the colour. Every slot starts as
+  // black's true answer, so a slot always holds a right one.
+  std::vector<std::uint32_t> memo_;
+  unsigned memo_shift_ = 32;
 };
 
 }  // namespace tessalind::platform::wic

@@ -1,6 +1,8 @@
 #include "platform/wic/palette.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -42,6 +44,22 @@ void sort_colours(std::unique_ptr<WICColor[]>& colours, std::size_t count) {
     colours.swap(other);
   }
 }
+
+// Each run of one colour in sorted colours, appended to histogram with its length.
+void count_runs(const WICColor* colours, std::size_t count, ColourHistogram& histogram) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const WICColor c = colours[i];
+    if (histogram.empty() || histogram.back().colour != c)
+      histogram.push_back({c, 1});
+    else
+      ++histogram.back().count;
+  }
+}
+
+// Images of at least this many pixels count their opaque colours in a table of every opaque colour (64 MB,
+// no more than the two buffers of 4 bytes a pixel the sort takes).
+constexpr std::size_t opaque_colours = std::size_t{1} << 24;
+constexpr std::size_t opaque_table_threshold = std::size_t{1} << 23;
 
 // The transparent colour takes the last place, or is added when there is room.
 void add_transparent(std::vector<WICColor>& colors) {
@@ -177,8 +195,35 @@ HRESULT read_histogram(IWICBitmapSource* source, ColourHistogram& histogram) {
   if (FAILED(hr)) return hr;
   UINT width = 0, height = 0;
   if (hr = converter->GetSize(&width, &height); FAILED(hr)) return hr;
-  // Every pixel's colour, sorted so that each colour's pixels lie together and are counted in one pass.
   const std::size_t count = std::size_t{width} * height;
+  histogram.clear();
+  if (count >= opaque_table_threshold && count <= 0xFFFFFFFFu) {
+    // A count for every opaque colour, in a table no bigger than the sort's two buffers would be; the
+    // rest are sorted. The translucent colours sort below the opaque ones, so the histogram comes in
+    // ascending order, as the sort gives it.
+    const std::unique_ptr<std::uint32_t[], decltype(&std::free)> opaque(
+        static_cast<std::uint32_t*>(std::calloc(opaque_colours, sizeof(std::uint32_t))), &std::free);
+    if (!opaque) throw std::bad_alloc();
+    std::vector<WICColor> row(width), translucent;
+    for (UINT y = 0; y < height; ++y) {
+      const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+      hr = converter->CopyPixels(&rect, width * 4, width * 4, reinterpret_cast<BYTE*>(row.data()));
+      if (FAILED(hr)) return hr;
+      for (const WICColor c : row)
+        if (c >> 24 == 0xFF)
+          ++opaque[c & (opaque_colours - 1)];
+        else
+          translucent.push_back(c);
+    }
+    std::unique_ptr<WICColor[]> sorted(new WICColor[translucent.size()]);
+    std::copy(translucent.begin(), translucent.end(), sorted.get());
+    sort_colours(sorted, translucent.size());
+    count_runs(sorted.get(), translucent.size(), histogram);
+    for (std::uint32_t c = 0; c < opaque_colours; ++c)
+      if (opaque[c]) histogram.push_back({0xFF000000 | c, opaque[c]});
+    return S_OK;
+  }
+  // Every pixel's colour, sorted so that each colour's pixels lie together and are counted in one pass.
   std::unique_ptr<WICColor[]> colours(new WICColor[count]);  // every element is written before it is read
   for (UINT y = 0; y < height; ++y) {
     const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
@@ -187,14 +232,7 @@ HRESULT read_histogram(IWICBitmapSource* source, ColourHistogram& histogram) {
     if (FAILED(hr)) return hr;
   }
   sort_colours(colours, count);
-  histogram.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    const WICColor c = colours[i];
-    if (histogram.empty() || histogram.back().colour != c)
-      histogram.push_back({c, 1});
-    else
-      ++histogram.back().count;
-  }
+  count_runs(colours.get(), count, histogram);
   return S_OK;
 }
 

@@ -71,6 +71,25 @@ bool has_transparency(const std::vector<WICColor>& palette) {
 
 }  // namespace
 
+bool byte_samples_of(const PixelFormatInfo& format, ByteSamples& samples) {
+  if (format.packing != Packing::samples || format.numeric != Numeric::unsigned_integer ||
+      format.bits_per_channel != 8 || format.model != ColourModel::rgb ||
+      format.alpha == Alpha::premultiplied)
+    return false;
+  int places[4] = {-1, -1, -1, -1};
+  for (int i = 0; i < format.channel_count; ++i) {
+    const Channel c = format.channels[i];
+    if (c == Channel::red || c == Channel::green || c == Channel::blue || c == Channel::alpha)
+      places[static_cast<int>(c)] = i;
+    else if (c != Channel::padding)
+      return false;
+  }
+  if (places[0] < 0 || places[1] < 0 || places[2] < 0) return false;
+  samples = {format.bits_per_pixel / 8, static_cast<std::uint32_t>(places[0]),
+             static_cast<std::uint32_t>(places[1]), static_cast<std::uint32_t>(places[2]), places[3]};
+  return true;
+}
+
 Quantizer::Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither,
                      double alpha_threshold_percent, bool grey, std::uint32_t image_width)
     : nearest_(entries_of(palette), has_transparency(palette)),
@@ -112,6 +131,15 @@ Quantizer::Quantizer(std::vector<WICColor> palette, WICBitmapDitherType dither,
   const float n = static_cast<float>(std::max<std::size_t>(nearest_.entries().size(), 2));
   const float levels = grey ? n : std::fmax(2.0f, std::round(std::cbrt(n)));
   spread_ = 255.0f / (levels - 1);
+}
+
+void Quantizer::quantize_bytes(const std::uint8_t* row, const ByteSamples& samples, std::uint32_t width,
+                               std::uint8_t* indices) {
+  for (std::uint32_t i = 0; i < width; ++i, row += samples.bytes_per_pixel) {
+    float a = samples.a < 0 ? 255.0f : row[samples.a];
+    if (a < alpha_threshold_) a = 0;
+    indices[i] = nearest_.nearest_whole(row[samples.r], row[samples.g], row[samples.b], a);
+  }
 }
 
 void Quantizer::quantize_row(const PivotPixel* in, std::uint32_t x0, std::uint32_t y, std::uint32_t width,

@@ -9,9 +9,21 @@
 
 #include "platform/wic/nearest_colour.h"
 #include "platform/wic/pivot_pixel.h"
+#include "platform/wic/pixel_format_info.h"
 #include "tessalind/platform/wincodec.h"
 
 namespace tessalind::platform::wic {
+
+// Where a pixel of 8-bit straight (or no) alpha red, green and blue samples keeps each sample.
+struct ByteSamples {
+  std::uint32_t bytes_per_pixel;
+  std::uint32_t r, g, b;
+  int a;  // -1: no alpha, fully opaque
+};
+
+// The byte places of format's samples when its pixels are 8-bit red, green and blue with straight
+// alpha or none; false for every other format.
+bool byte_samples_of(const PixelFormatInfo& format, ByteSamples& samples);
 
 class Quantizer {
  public:
@@ -23,6 +35,16 @@ class Quantizer {
   // depends on every earlier pixel: its rows come whole, in order from row 0.
   void quantize_row(const PivotPixel* in, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                     std::uint8_t* indices);
+
+  // True when rows may come as bytes (quantize_bytes): with no dither and no grey matching the answer
+  // depends only on each pixel's own samples.
+  bool takes_bytes() const { return !grey_ && matrix_.empty() && errors_.empty(); }
+  // width pixels of samples' layout into palette indices, the same ones quantize_row gives for the
+  // same pixels unpacked (an 8-bit sample v unpacks to v / 255, which times 255 is v again, exactly).
+  // Readies quantize_bytes for about pixels pixels (the first call decides).
+  void expect_bytes(std::uint64_t pixels) { nearest_.make_memo(pixels); }
+  void quantize_bytes(const std::uint8_t* row, const ByteSamples& samples, std::uint32_t width,
+                      std::uint8_t* indices);
 
  private:
   NearestColour nearest_;  // entries on the 0 to 255 scale

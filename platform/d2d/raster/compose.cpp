@@ -453,8 +453,15 @@ __attribute__((target("avx2"))) void over_row_avx2(std::uint32_t* dst, const std
 __attribute__((target("avx2"))) void over_uniform_avx2(std::uint32_t* dst, const std::uint32_t* src,
                                                        int count, std::uint8_t opacity) {
   const __m256i o = _mm256_set1_epi16(opacity);
+  const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
+    // Eight opaque pixels at full opacity cover what lies under them: over gives the source.
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (opacity == 255 && _mm256_testc_si256(s, alphas)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+      continue;
+    }
     __m256i s_low, s_high, d_low, d_high;
     widen_avx2(src + i, &s_low, &s_high);
     widen_avx2(dst + i, &d_low, &d_high);

@@ -21,43 +21,48 @@ std::uint32_t random_premultiplied(std::mt19937& random) {
   return clamp_to_alpha((static_cast<std::uint32_t>(random()) & 0x00ffffffu) | a << 24);
 }
 
+// Sources of random alphas, and opaque ones with a translucent pixel every eleventh (runs of
+// opaque pixels go over as copies, a run with one translucent pixel does not).
 TEST(Compose, EveryPrimitiveMatchesTheFormulaAtEveryLength) {
   std::mt19937 random(11);
-  for (int count = 0; count <= 40; ++count) {
-    std::vector<std::uint32_t> dst(count), src(count);
-    std::vector<std::uint8_t> coverage(count);
-    for (int i = 0; i < count; ++i) {
-      dst[i] = random_premultiplied(random);
-      src[i] = random_premultiplied(random);
-      coverage[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 255 : random() % 256);
+  for (const bool opaque_sources : {false, true})
+    for (int count = 0; count <= 40; ++count) {
+      std::vector<std::uint32_t> dst(count), src(count);
+      std::vector<std::uint8_t> coverage(count);
+      for (int i = 0; i < count; ++i) {
+        dst[i] = random_premultiplied(random);
+        src[i] = opaque_sources && i % 11 != 10 ? static_cast<std::uint32_t>(random()) | 0xFF000000u
+                                                : random_premultiplied(random);
+        coverage[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 255 : random() % 256);
+      }
+      const std::uint32_t color = random_premultiplied(random);
+      const std::uint8_t uniform = static_cast<std::uint8_t>(random() % 256);
+      struct Case {
+        const char* name;
+        std::function<void(std::uint32_t*)> run;
+        std::function<std::uint32_t(int)> expected;
+      } cases[] = {
+          {"blend_over", [&](std::uint32_t* d) { blend_over(d, src.data(), count, coverage.data()); },
+           [&](int i) { return reference_over(dst[i], src[i], coverage[i]); }},
+          {"blend_over without coverage",
+           [&](std::uint32_t* d) { blend_over(d, src.data(), count, nullptr); },
+           [&](int i) { return reference_over(dst[i], src[i], 255); }},
+          {"blend_over_uniform", [&](std::uint32_t* d) { blend_over_uniform(d, src.data(), count, uniform); },
+           [&](int i) { return reference_over(dst[i], src[i], uniform); }},
+          {"blend_color_row", [&](std::uint32_t* d) { blend_color_row(d, count, color, coverage.data()); },
+           [&](int i) { return reference_over(dst[i], color, coverage[i]); }},
+          {"blend_color_run", [&](std::uint32_t* d) { blend_color_run(d, count, color, uniform); },
+           [&](int i) { return reference_over(dst[i], color, uniform); }},
+          {"blend_color_run full", [&](std::uint32_t* d) { blend_color_run(d, count, color, 255); },
+           [&](int i) { return reference_over(dst[i], color, 255); }},
+      };
+      for (const Case& c : cases) {
+        std::vector<std::uint32_t> out = dst;
+        c.run(out.data());
+        for (int i = 0; i < count; ++i)
+          ASSERT_EQ(out[i], c.expected(i)) << c.name << " length " << count << " at " << i;
+      }
     }
-    const std::uint32_t color = random_premultiplied(random);
-    const std::uint8_t uniform = static_cast<std::uint8_t>(random() % 256);
-    struct Case {
-      const char* name;
-      std::function<void(std::uint32_t*)> run;
-      std::function<std::uint32_t(int)> expected;
-    } cases[] = {
-        {"blend_over", [&](std::uint32_t* d) { blend_over(d, src.data(), count, coverage.data()); },
-         [&](int i) { return reference_over(dst[i], src[i], coverage[i]); }},
-        {"blend_over without coverage", [&](std::uint32_t* d) { blend_over(d, src.data(), count, nullptr); },
-         [&](int i) { return reference_over(dst[i], src[i], 255); }},
-        {"blend_over_uniform", [&](std::uint32_t* d) { blend_over_uniform(d, src.data(), count, uniform); },
-         [&](int i) { return reference_over(dst[i], src[i], uniform); }},
-        {"blend_color_row", [&](std::uint32_t* d) { blend_color_row(d, count, color, coverage.data()); },
-         [&](int i) { return reference_over(dst[i], color, coverage[i]); }},
-        {"blend_color_run", [&](std::uint32_t* d) { blend_color_run(d, count, color, uniform); },
-         [&](int i) { return reference_over(dst[i], color, uniform); }},
-        {"blend_color_run full", [&](std::uint32_t* d) { blend_color_run(d, count, color, 255); },
-         [&](int i) { return reference_over(dst[i], color, 255); }},
-    };
-    for (const Case& c : cases) {
-      std::vector<std::uint32_t> out = dst;
-      c.run(out.data());
-      for (int i = 0; i < count; ++i)
-        ASSERT_EQ(out[i], c.expected(i)) << c.name << " length " << count << " at " << i;
-    }
-  }
 }
 
 // Runs repeated down rows take their own kernels by width (columns of one or two pixels,

@@ -214,8 +214,14 @@ TEST(JpegCodec, AProgressiveFileOfTooManyScansIsRefused) {
     const auto frame = first_frame(repeated(c.copies));
     ASSERT_TRUE(frame);
     Bytes pixels(4 * 3 * 3);
+    tessalind::testing::take_recorded_error();
     EXPECT_EQ(frame->CopyPixels(nullptr, 12, static_cast<UINT>(pixels.size()), pixels.data()), c.expected)
         << c.copies;
+    if (FAILED(c.expected)) {
+      const auto recorded = tessalind::testing::take_recorded_error();
+      EXPECT_EQ(recorded.error, c.expected);
+      EXPECT_NE(recorded.message.find(u"at most 1000 scans"), std::u16string::npos);
+    }
   }
 }
 

@@ -1,6 +1,11 @@
 // The format converter through IWICFormatConverter: known pixel values across formats, the
 // premultiplying rule, grey weights, indexed targets, and its errors.
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <random>
+#include <thread>
 
 #include "tests/platform/wic_pixels/pixels.h"
 
@@ -319,6 +324,76 @@ TEST(IndexedTargets, TheAlphaThresholdSendsFaintPixelsToTheTransparentEntry) {
   EXPECT_EQ(pixels_of(at_half.get(), 3), (Bytes{1, 0, 0}));
 }
 
+TEST(IndexedTargets, EightBitSourcesGiveTheIndicesOfTheSameColoursInSixteenBits) {
+  // 256 x 256 pixels drawn from 3000 colours, a third of them translucent, so colours come again and
+  // again; the same pixels in 64bppRGBA (each sample v as v * 257) are the reference.
+  constexpr UINT width = 256, height = 256;
+  std::mt19937 random(11);
+  std::vector<std::array<std::uint8_t, 4>> colours(3000);  // r, g, b, a
+  for (auto& c : colours)
+    c = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()),
+         std::uint8_t(random() % 3 ? 255 : random())};
+  std::vector<std::array<std::uint8_t, 4>> pixels(width * height);
+  for (auto& p : pixels) p = colours[random() % colours.size()];
+  auto wide = [&](bool opaque) {
+    Bytes out;
+    for (const auto& p : pixels)
+      for (int i = 0; i < 4; ++i) {
+        const unsigned v = (opaque && i == 3 ? 255u : p[i]) * 257u;
+        out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+      }
+    return out;
+  };
+  // Where each format keeps red, green, blue and alpha (-1: no alpha; a padding byte gets noise).
+  const struct {
+    const char* name;
+    const GUID* format;
+    int bytes, r, g, b, a;
+  } formats[] = {
+      {"32bppBGRA", &GUID_WICPixelFormat32bppBGRA, 4, 2, 1, 0, 3},
+      {"32bppRGBA", &GUID_WICPixelFormat32bppRGBA, 4, 0, 1, 2, 3},
+      {"32bppBGR", &GUID_WICPixelFormat32bppBGR, 4, 2, 1, 0, -1},
+      {"24bppBGR", &GUID_WICPixelFormat24bppBGR, 3, 2, 1, 0, -1},
+      {"24bppRGB", &GUID_WICPixelFormat24bppRGB, 3, 0, 1, 2, -1},
+  };
+  std::vector<WICColor> opaque_entries, any_alpha_entries;
+  for (int i = 0; i < 256; ++i) {
+    const WICColor rgb = random() & 0xFFFFFF;
+    opaque_entries.push_back(0xFF000000 | rgb);
+    any_alpha_entries.push_back((i % 4 ? 0xFF000000 : (random() & 0xFF) << 24) | rgb);
+  }
+  const struct {
+    const char* name;
+    std::vector<WICColor> entries;
+    double alpha_threshold;
+    WICBitmapDitherType dither = WICBitmapDitherTypeNone;
+  } palettes[] = {
+      {"opaque entries", opaque_entries, 0.0},
+      {"opaque entries, threshold 50", opaque_entries, 50.0},
+      {"translucent entries", any_alpha_entries, 0.0},
+      {"translucent entries, threshold 50", any_alpha_entries, 50.0},
+      {"opaque entries, ordered dither", opaque_entries, 0.0, WICBitmapDitherTypeOrdered8x8},
+      {"opaque entries, error diffusion", opaque_entries, 0.0, WICBitmapDitherTypeErrorDiffusion},
+  };
+  for (const auto& f : formats) {
+    Bytes narrow;
+    for (const auto& p : pixels)
+      for (int i = 0; i < f.bytes; ++i)
+        narrow.push_back(i == f.r ? p[0] : i == f.g ? p[1] : i == f.b ? p[2] : i == f.a ? p[3] : random());
+    const auto source = bitmap_of(*f.format, width, narrow, height);
+    const auto reference = bitmap_of(GUID_WICPixelFormat64bppRGBA, width, wide(f.a < 0), height);
+    for (const auto& p : palettes) {
+      const auto palette = palette_of(p.entries);
+      const auto converted = converter_over(source.get(), GUID_WICPixelFormat8bppIndexed, p.dither,
+                                            palette.get(), p.alpha_threshold);
+      const auto expected = converter_over(reference.get(), GUID_WICPixelFormat8bppIndexed, p.dither,
+                                           palette.get(), p.alpha_threshold);
+      EXPECT_EQ(pixels_of(converted.get(), width), pixels_of(expected.get(), width))
+          << f.name << ", " << p.name;
+    }
+  }
+}
+
 TEST(IndexedTargets, MedianCutOfFewColoursGivesExactlyThoseColours) {
   const Bytes bgra = {10, 20, 30, 255, 10,  20, 30, 255, 200, 0,  0,  255,
                       0,  0,  0,  0,   200, 0,  0,  255, 10,  20, 30, 255};
@@ -382,6 +457,52 @@ TEST(IndexedTargets, DitheringMixesNeighbouringEntriesOnAFlatGrey) {
       EXPECT_EQ(white, indices.size()) << "128 is nearer to white";
     else
       EXPECT_NEAR(static_cast<double>(white) / indices.size(), 0.5, 0.05) << "dither " << dither;
+  }
+}
+
+TEST(IndexedTargets, AConverterReadInPartsAndFromThreadsGivesTheWholeReadsBytes) {
+  // One converter kept between calls: bands, odd rectangles and four threads at once read what one
+  // whole read gives, without dither and with an ordered one.
+  constexpr UINT width = 300, height = 280;
+  std::mt19937 random(3);
+  Bytes bgra(std::size_t{width} * height * 4);
+  for (std::size_t i = 0; i < bgra.size(); ++i)
+    bgra[i] =
+        i % 4 == 3 ? 255 : static_cast<std::uint8_t>((i / 4 % width + i / 4 / width) / 3 + random() % 8);
+  const auto source = bitmap_of(GUID_WICPixelFormat32bppBGRA, width, bgra, height);
+  for (const WICBitmapDitherType dither : {WICBitmapDitherTypeNone, WICBitmapDitherTypeOrdered4x4}) {
+    const auto converter = converter_over(source.get(), GUID_WICPixelFormat8bppIndexed, dither, nullptr, 0.0,
+                                          WICBitmapPaletteTypeMedianCut);
+    const Bytes whole = pixels_of(converter.get(), width);
+    auto read_rect = [&](const WICRect& r, Bytes& into) {
+      Bytes part(std::size_t(r.Width) * r.Height);
+      if (converter->CopyPixels(&r, r.Width, static_cast<UINT>(part.size()), part.data()) != S_OK)
+        return false;
+      for (INT y = 0; y < r.Height; ++y)
+        std::copy_n(part.begin() + y * r.Width, r.Width, into.begin() + (r.Y + y) * width + r.X);
+      return true;
+    };
+    Bytes banded(whole.size()), patched(whole.size());
+    for (INT y = 0; y < INT(height); y += 7)
+      ASSERT_TRUE(read_rect({0, y, INT(width), std::min(7, INT(height) - y)}, banded));
+    EXPECT_EQ(banded, whole) << "bands, dither " << dither;
+    for (INT y = 0; y < INT(height); y += 40)
+      for (INT x = 0; x < INT(width); x += 75) ASSERT_TRUE(read_rect({x, y, 75, 40}, patched));
+    EXPECT_EQ(patched, whole) << "rectangles, dither " << dither;
+    std::vector<Bytes> per_thread(4, Bytes(whole.size()));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (std::size_t t = 0; t < per_thread.size(); ++t)
+      threads.emplace_back([&, t] {
+        for (INT y = INT(t); y < INT(height); y += 4)
+          if (!read_rect({0, y, INT(width), 1}, per_thread[t])) ++failures;
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, 0);
+    Bytes joined(whole.size());
+    for (UINT y = 0; y < height; ++y)
+      std::copy_n(per_thread[y % 4].begin() + y * width, width, joined.begin() + y * width);
+    EXPECT_EQ(joined, whole) << "threads, dither " << dither;
   }
 }
 

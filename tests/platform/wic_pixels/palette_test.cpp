@@ -1,4 +1,7 @@
 // Palettes through IWICPalette: custom, fixed, from a bitmap (median cut) and copied.
+#include <algorithm>
+#include <random>
+
 #include "tests/platform/wic_pixels/pixels.h"
 
 namespace tessalind::testing {
@@ -139,6 +142,52 @@ TEST(Palette, FromABitmapOfManyColoursMedianCutKeepsTheClusters) {
              std::abs(int((p >> 16) & 0xFF) - (c[2] - 2)) <= 1;
     });
     EXPECT_TRUE(found) << "a colour near the cluster " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+  }
+}
+
+TEST(Palette, ALargeBitmapGivesThePaletteOfTheTileItRepeats) {
+  // A bitmap of 4096 x 2048 pixels (counted apart from small ones) tiled with a 256 x 256 one has every
+  // colour 128 times as often, which changes no cut and no mean: the two palettes are the same.
+  constexpr UINT tile_side = 256, across = 16, down = 8;
+  std::mt19937 random(5);
+  auto few_colours = [&] {
+    // Colour i on i + 1 pixels (every count its own, so the order of the palette checks them), a
+    // quarter translucent; the rest of the tile one grey.
+    Bytes tile;
+    for (std::uint32_t i = 0; i < 200; ++i)
+      for (std::uint32_t n = 0; n <= i; ++n)
+        tile.insert(tile.end(), {std::uint8_t(i), std::uint8_t(3 * i), std::uint8_t(7 * i),
+                                 std::uint8_t(i % 4 ? 255 : i)});
+    while (tile.size() < tile_side * tile_side * 4) tile.insert(tile.end(), {90, 90, 90, 255});
+    return tile;
+  };
+  auto many_colours = [&] {
+    Bytes tile;
+    for (UINT i = 0; i < tile_side * tile_side; ++i)
+      tile.insert(tile.end(), {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random() & 0xF0),
+                               std::uint8_t(random() % 3 ? 255 : random())});
+    return tile;
+  };
+  const struct {
+    const char* name;
+    Bytes tile;
+  } cases[] = {{"200 colours", few_colours()}, {"random colours", many_colours()}};
+  for (const auto& c : cases) {
+    Bytes large(std::size_t{tile_side} * across * tile_side * down * 4);
+    const std::size_t tile_row = tile_side * 4, large_row = tile_row * across;
+    for (UINT y = 0; y < tile_side * down; ++y)
+      for (UINT x = 0; x < across; ++x)
+        std::copy_n(c.tile.begin() + (y % tile_side) * tile_row, tile_row,
+                    large.begin() + y * large_row + x * tile_row);
+    const auto tile = bitmap_of(GUID_WICPixelFormat32bppBGRA, tile_side, c.tile, tile_side);
+    const auto whole = bitmap_of(GUID_WICPixelFormat32bppBGRA, tile_side * across, large, tile_side * down);
+    for (UINT count : {256u, 16u}) {
+      const auto from_tile = new_palette(), from_whole = new_palette();
+      ASSERT_EQ(from_tile->InitializeFromBitmap(tile.get(), count, FALSE), S_OK);
+      ASSERT_EQ(from_whole->InitializeFromBitmap(whole.get(), count, FALSE), S_OK);
+      EXPECT_EQ(colors_of(from_whole.get()), colors_of(from_tile.get()))
+          << c.name << ", " << count << " colours";
+    }
   }
 }
 
