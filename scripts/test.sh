@@ -23,10 +23,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSALIND_SANITIZE=ON -DTESSALIND_BUILD_BENCH=OFF
 
 # ThreadSanitizer over the drawing and text tests, whose sixteen-thread tests share paths, groups,
-# stroke styles, fonts, faces, formats and layouts: each program runs whole, in one process.
+# stroke styles, fonts, faces, formats and layouts, and whose large passes render on the workers:
+# each program runs whole, in one process.
 # glib's start-up under fontconfig needs the runtime linked statically, which the thread choice does.
 thread_tests=(tests/platform/d2d/platform_d2d_tests tests/platform/dwrite/platform_dwrite_tests
-  tests/component/drawing/component_drawing_tests tests/component/text/component_text_tests)
+  tests/component/drawing/component_drawing_tests tests/component/text/component_text_tests
+  tests/bands/drawing_bands_tests)
 cmake -S . -B build/thread -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALIND_SANITIZE=thread \
   -DTESSALIND_BUILD_BENCH=OFF -DTESSALIND_BUILD_SAMPLES=OFF
 cmake --build build/thread --parallel "$jobs" --target "${thread_tests[@]##*/}"

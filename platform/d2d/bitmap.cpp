@@ -60,7 +60,9 @@ HRESULT Bitmap::make(ComPtr<ID2D1Factory> factory, Device* device, D2D1_SIZE_U s
   const std::size_t bytes = std::size_t{size.width} * size.height * 4;
   if (!source && (properties.options & D2D1_BITMAP_OPTIONS_TARGET)) {
     bitmap->spare_ = device->spare_pixels();
-    bitmap->own_.reset(bitmap->spare_->take_zeroed(bytes));
+    bool dirty = false;
+    bitmap->own_.reset(bitmap->spare_->take(bytes, &dirty));
+    bitmap->dirty_.store(dirty, std::memory_order_release);
   } else {
     bitmap->own_.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
   }
@@ -114,6 +116,25 @@ void Bitmap::GetDpi(FLOAT* dpiX, FLOAT* dpiY) {
   if (dpiY) *dpiY = properties_.dpi_y;
 }
 
+void Bitmap::settle_pixels() const {
+  // Every bitmap is made by a device of this platform's factory.
+  static_cast<Device*>(device_.get())->pending_drawings().render_all();
+  zero_if_dirty();
+}
+
+void Bitmap::zero_if_dirty() const {
+  const std::lock_guard lock(zeroing_);
+  if (!dirty_.load(std::memory_order_relaxed)) return;
+  for (UINT32 y = 0; y < height_; ++y)
+    std::memset(pixels_ + std::ptrdiff_t{y} * stride_, 0, std::size_t{width_} * 4);
+  dirty_.store(false, std::memory_order_release);
+}
+
+bool Bitmap::take_dirty() {
+  const std::lock_guard lock(zeroing_);
+  return dirty_.exchange(false, std::memory_order_acq_rel);
+}
+
 HRESULT Bitmap::copy_in(const D2D1_RECT_U& r, const std::uint8_t* source, std::ptrdiff_t pitch) {
   if (r.left >= r.right || r.top >= r.bottom || r.right > width_ || r.bottom > height_) return E_INVALIDARG;
   for (UINT32 y = r.top; y < r.bottom; ++y)
@@ -126,6 +147,11 @@ HRESULT Bitmap::CopyFromBitmap(const D2D1_POINT_2U* destPoint, ID2D1Bitmap* bitm
                                const D2D1_RECT_U* srcRect) {
   ComPtr<Bitmap> from_bitmap = Bitmap::from(bitmap);
   if (!from_bitmap) return E_INVALIDARG;
+  settle_pixels();
+  if (from_bitmap->device_ != device_)
+    from_bitmap->settle_pixels();
+  else
+    from_bitmap->zero_if_dirty();
   const D2D1_RECT_U src = srcRect ? *srcRect : D2D1_RECT_U{0, 0, from_bitmap->width_, from_bitmap->height_};
   if (src.left >= src.right || src.top >= src.bottom || src.right > from_bitmap->width_ ||
       src.bottom > from_bitmap->height_)
@@ -149,6 +175,7 @@ HRESULT Bitmap::CopyFromMemory(const D2D1_RECT_U* dstRect, const void* srcData, 
   if (!srcData) return E_INVALIDARG;
   const D2D1_RECT_U r = dstRect ? *dstRect : D2D1_RECT_U{0, 0, width_, height_};
   if (r.right > r.left && pitch < (r.right - r.left) * 4) return E_INVALIDARG;
+  settle_pixels();
   return copy_in(r, static_cast<const std::uint8_t*>(srcData), pitch);
 }
 
@@ -169,6 +196,7 @@ HRESULT Bitmap::Map(D2D1_MAP_OPTIONS options, D2D1_MAPPED_RECT* mappedRect) {
   if (!mappedRect) return E_POINTER;
   if (options & ~UINT32{D2D1_MAP_OPTIONS_READ | D2D1_MAP_OPTIONS_WRITE | D2D1_MAP_OPTIONS_DISCARD})
     return E_INVALIDARG;
+  settle_pixels();
   mappedRect->pitch = static_cast<UINT32>(stride_);
   mappedRect->bits = pixels_;
   return S_OK;
@@ -210,6 +238,7 @@ HRESULT Bitmap::CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BY
   if (stride < row) return E_INVALIDARG;
   if (std::uint64_t{bufferSize} < std::uint64_t{stride} * (r.Height - 1) + row)
     return WINCODEC_ERR_INSUFFICIENTBUFFER;
+  settle_pixels();
   for (std::int32_t y = 0; y < r.Height; ++y)
     std::memcpy(buffer + std::size_t{stride} * y,
                 pixels_ + std::ptrdiff_t(r.Y + y) * stride_ + std::ptrdiff_t(r.X) * 4, std::size_t(row));

@@ -3,8 +3,10 @@
 // read a target's pixels.
 #pragma once
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "platform/d2d/device.h"
 #include "platform/d2d/raster/compose.h"
@@ -68,7 +70,14 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   HRESULT CopyPalette(IWICPalette* palette) override;
   HRESULT CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
 
-  tessalind::d2d::PixelBuffer buffer() const { return {pixels_, int(width_), int(height_), stride_}; }
+  // The pixels, zeroed first if the storage still holds an old target's.
+  tessalind::d2d::PixelBuffer buffer() const {
+    if (dirty_.load(std::memory_order_acquire)) zero_if_dirty();
+    return {pixels_, int(width_), int(height_), stride_};
+  }
+  // Whether the storage still holds an old target's pixels, handing their zeroing to the
+  // caller (a pass that zeroes its bands' rows on the workers before drawing there).
+  bool take_dirty();
   const Properties& properties() const { return properties_; }
   ID2D1Device* device() const { return device_.get(); }
   bool ignores_alpha() const { return properties_.format.alphaMode == D2D1_ALPHA_MODE_IGNORE; }
@@ -77,6 +86,10 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   struct FreePixels {
     void operator()(std::uint8_t* p) const { std::free(p); }
   };
+  // Has the device's contexts render what they recorded, and zeroes old pixels, before the
+  // pixels are read or changed.
+  void settle_pixels() const;
+  void zero_if_dirty() const;
   // Copies a rectangle of rows in: the rectangle is checked against the bitmap first.
   HRESULT copy_in(const D2D1_RECT_U& rect, const std::uint8_t* source, std::ptrdiff_t pitch);
 
@@ -88,6 +101,8 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   std::unique_ptr<std::uint8_t, FreePixels> own_;
   std::shared_ptr<SparePixels> spare_;  // where own_ goes back to, for a target
   ComPtr<IDXGISurface> surface_;
+  mutable std::atomic<bool> dirty_{false};  // storage taken over from an old target, not yet zeroed
+  mutable std::mutex zeroing_;
 };
 
 }  // namespace tessalind::platform::d2d

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/d2d/pass/pending_drawings.h"
 #include "platform/d2d/resource.h"
 #include "platform/d2d/spare_pixels.h"
 
@@ -32,11 +33,14 @@ class Device final : public Resource<Device, ID2D1Device> {
   IDXGIDevice* dxgi() const { return dxgi_.get(); }
   // Where its targets' pixels go when they are released, for the next target of that size.
   const std::shared_ptr<SparePixels>& spare_pixels() const { return spare_pixels_; }
+  // Its contexts' passes with drawing recorded and not yet rendered.
+  PendingDrawings& pending_drawings() { return pending_drawings_; }
 
  private:
   ComPtr<IDXGIDevice> dxgi_;
   std::shared_ptr<SparePixels> spare_pixels_ = std::make_shared<SparePixels>();
   UINT64 texture_memory_ = UINT64{1} << 30;
+  PendingDrawings pending_drawings_;
 };
 
 }  // namespace tessalind::platform::d2d

@@ -20,18 +20,17 @@
 
 namespace tessalind::platform::d2d {
 
-// A pushed layer: its pixels over its bounds only, and how they go back at the pop.
-struct DeviceContext::LayerPass {
-  ComPtr<Layer> layer;
-  engine::IntRect bounds{};
-  std::vector<std::uint32_t> pixels;
-  std::vector<std::uint8_t> mask;  // empty: no geometric mask
-  std::uint8_t opacity = 255;      // the layer's opacity times its opacity brush's
-  bool ignore_alpha = false;
-  std::size_t bytes = 0;  // of pixels and mask, counted against the pass's layer budget
-};
-
 namespace {
+
+// A target of fewer pixels than this (256 x 256) is drawn call by call on the calling thread:
+// handing its bands to other threads costs more than they save.
+constexpr std::size_t fewest_banded_pixels = std::size_t{256} * 256;
+// No band is thinner than this many rows.
+constexpr int fewest_band_rows = 16;
+// A list that touches fewer pixels than this (about a millisecond's drawing) is rendered on
+// the calling thread: waking the workers would cost about as much as they save.
+constexpr std::size_t least_banded_work = std::size_t{2} << 20;
+constexpr std::size_t few_commands = 16;
 
 // What the live layers of a pass may hold, pixels and masks together: 64 times the target's
 // bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
@@ -42,10 +41,10 @@ constexpr std::size_t most_layer_bytes = std::size_t{1} << 30;
 constexpr const char16_t* past_layer_budget =
     u"the layer would take the pass's layers past their budget of 64 times the target's bytes, at most 1 GiB";
 
-std::size_t layer_budget(const Bitmap& target) {
-  const engine::PixelBuffer pixels = target.buffer();
-  return std::min(most_layer_bytes, layers_per_target * std::size_t(pixels.width) *
-                                        std::size_t(pixels.height) * sizeof(std::uint32_t));
+std::size_t layer_budget(Bitmap& target) {
+  const D2D1_SIZE_U size = target.GetPixelSize();
+  return std::min(most_layer_bytes, layers_per_target * std::size_t(size.width) * std::size_t(size.height) *
+                                        sizeof(std::uint32_t));
 }
 
 // The device-pixel box of rect under t, cut to `limit` (which also stands in for infinite sides).
@@ -76,6 +75,9 @@ DeviceContext::DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device
     : Resource(std::move(factory)), device_(std::move(device)), state_(DrawingStateBlock::default_state) {}
 
 DeviceContext::~DeviceContext() {
+  // What was drawn reaches the target even when the pass is not ended.
+  render_pending();
+  leave_pending();
   for (Push& push : stack_)
     if (push.layer && push.layer->layer) push.layer->layer->in_use = false;
 }
@@ -91,26 +93,73 @@ std::unique_lock<std::mutex> DeviceContext::hold_pixels() {
   return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->lock_for_drawing();
 }
 
-void DeviceContext::record(HRESULT hr, const char16_t* why) {
-  if (SUCCEEDED(hr)) return;
-  if (SUCCEEDED(error_)) {
-    error_ = hr;
-    error_tag1_ = state_.tag1;
-    error_tag2_ = state_.tag2;
-  }
-  if (SUCCEEDED(call_error_)) {
-    call_error_ = hr;
-    call_error_why_ = why;
-  }
+bool DeviceContext::defers() const {
+  const D2D1_SIZE_U size = target_->GetPixelSize();
+  return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers().workers() > 1 &&
+         std::size_t(size.width) * std::size_t(size.height) >= fewest_banded_pixels &&
+         size.height >= UINT32{2 * fewest_band_rows};
 }
 
-HRESULT DeviceContext::TakeCallError(const char16_t** why) {
-  const HRESULT taken = call_error_;
-  if (why) *why = call_error_why_;
-  call_error_ = S_OK;
-  call_error_why_ = u"";
-  return taken;
+void DeviceContext::draw(Command command) {
+  if (!defers()) {
+    const auto hold = hold_pixels();
+    if (bands_.empty()) bands_.emplace_back(target_->buffer(), 0, target_->buffer().height);
+    bands_.front().draw(command);
+    return;
+  }
+  if (!pending_) {
+    device_->pending_drawings().add(this);
+    pending_ = true;
+  }
+  const std::lock_guard lock(list_mutex_);
+  list_.add(std::move(command));
+  if (list_.full()) render_list();
 }
+
+void DeviceContext::render_list() {
+  if (list_.empty()) return;
+  const auto hold = hold_pixels();
+  WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
+  // Storage taken over from an old target is zeroed by each band, on its worker, before it draws.
+  const bool zero_first = target_->take_dirty();
+  // A list of little work is drawn by the calling thread alone.
+  const WorkerPool::CoreClaim cores(list_.work() < least_banded_work ? 1 : workers.workers());
+  // The bands stay as they are while a layer is open in them; otherwise each core granted takes one.
+  if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
+    const engine::PixelBuffer pixels = target_->buffer();
+    // A short list is cut finer, for the cores to even out its shapes' uneven rows: repeating
+    // its few shapes in more bands costs little.
+    const int per_core = list_.commands().size() <= few_commands ? 4 : 1;
+    const int count = std::max(1, std::min(cores.granted() * per_core, pixels.height / fewest_band_rows));
+    bands_.clear();
+    for (int band = 0; band < count; ++band)
+      bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
+                          int(std::int64_t{pixels.height} * (band + 1) / count));
+  }
+  workers.run(int(bands_.size()), [this, zero_first](int band) {
+    BandRenderer& renderer = bands_[std::size_t(band)];
+    if (zero_first) renderer.zero_rows();
+    for (const Command& command : list_.commands()) renderer.draw(command);
+  });
+  list_.clear();
+}
+
+void DeviceContext::render_pending() {
+  const std::lock_guard lock(list_mutex_);
+  render_list();
+}
+
+void DeviceContext::leave_pending() {
+  if (!pending_) return;
+  device_->pending_drawings().remove(this);
+  pending_ = false;
+}
+
+void DeviceContext::record(HRESULT hr, const char16_t* why) {
+  errors_.record(hr, why, state_.tag1, state_.tag2);
+}
+
+HRESULT DeviceContext::TakeCallError(const char16_t** why) { return errors_.take_call_error(why); }
 
 bool DeviceContext::can_draw() {
   if (!drawing_ || !target_) {
@@ -129,22 +178,16 @@ engine::Transform DeviceContext::device_transform() const {
 
 engine::FillOptions DeviceContext::fill_options(bool antialias) const {
   engine::FillOptions options;
-  options.clip = intersect(clip_.pixels, current_surface().bounds());
+  options.clip = intersect(clip_.pixels, surface_bounds());
   options.antialias = antialias;
   return options;
 }
 
-Surface DeviceContext::current_surface() const {
+engine::IntRect DeviceContext::surface_bounds() const {
   for (auto push = stack_.rbegin(); push != stack_.rend(); ++push)
-    if (push->layer) {
-      LayerPass& layer = *push->layer;
-      const int width = layer.bounds.right - layer.bounds.left;
-      return {{reinterpret_cast<std::uint8_t*>(layer.pixels.data()), width,
-               layer.bounds.bottom - layer.bounds.top, std::ptrdiff_t{width} * 4},
-              layer.bounds.left,
-              layer.bounds.top};
-    }
-  return {target_->buffer(), 0, 0};
+    if (push->layer) return push->layer->bounds;
+  const D2D1_SIZE_U size = target_->GetPixelSize();
+  return {0, 0, int(size.width), int(size.height)};
 }
 
 bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
@@ -161,38 +204,79 @@ bool DeviceContext::paint_of(ID2D1Brush* brush, std::uint32_t* color) {
   return true;
 }
 
-void DeviceContext::fill(const engine::Path& path, ID2D1Brush* brush) {
-  std::uint32_t color = 0;
-  if (!can_draw() || !paint_of(brush, &color)) return;
-  const auto hold = hold_pixels();
-  PaintSink sink(current_surface(), clip_, color);
-  engine::fill_path(path, device_transform(),
-                    fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
+namespace {
+
+// How far a stroke's outline may reach from its path, in device pixels: half its width, as
+// far as a miter or a square cap (the square root of 2) takes it.
+float stroke_reach(float width, const engine::StrokeStyleDesc* style, const engine::Transform& t) {
+  const engine::StrokeStyleDesc solid;
+  const engine::StrokeStyleDesc& s = style ? *style : solid;
+  const bool miters = s.line_join == engine::LineJoin::Miter || s.line_join == engine::LineJoin::MiterOrBevel;
+  const float half_widths = miters ? std::fmax(s.miter_limit, 1.5f) : 1.5f;
+  switch (s.transform_type) {
+    case engine::StrokeTransformType::Hairline:
+      return 1;
+    case engine::StrokeTransformType::Fixed:
+      return std::fabs(width) / 2 * half_widths;
+    case engine::StrokeTransformType::Normal:
+      break;
+  }
+  // The transform stretches no length more than its matrix's Frobenius norm.
+  const float stretch = std::sqrt(t.m11 * t.m11 + t.m12 * t.m12 + t.m21 * t.m21 + t.m22 * t.m22);
+  return std::fabs(width) / 2 * half_widths * stretch;
 }
 
-void DeviceContext::stroke(const std::vector<const engine::Path*>& paths, ID2D1Brush* brush, float width,
-                           ID2D1StrokeStyle* style) {
+ShapePaths own_paths(engine::Path path) {
+  ShapePaths shape;
+  shape.own = std::make_shared<const engine::Path>(std::move(path));
+  shape.paths.push_back(shape.own.get());
+  return shape;
+}
+
+}  // namespace
+
+void DeviceContext::fill(engine::Path path, ID2D1Brush* brush) {
+  std::uint32_t color = 0;
+  if (!can_draw() || !paint_of(brush, &color)) return;
+  PaintShape shape;
+  shape.kind = PaintShape::Kind::FillOne;
+  shape.shape = own_paths(std::move(path));
+  shape.transform = device_transform();
+  shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  shape.clip = clip_;
+  shape.color = color;
+  shape.bound_rows(0);
+  draw(std::move(shape));
+}
+
+void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
   std::uint32_t color = 0;
   if (!can_draw() || !paint_of(brush, &color)) return;
   ComPtr<StrokeStyle> own_style = StrokeStyle::from(style);
   if (style && !own_style) return record(E_INVALIDARG, u"the stroke style is not one of this renderer");
   if (own_style && own_style->factory() != factory())
     return record(D2DERR_WRONG_FACTORY, u"the stroke style belongs to another factory");
-  const auto hold = hold_pixels();
-  PaintSink sink(current_surface(), clip_, color);
-  const engine::FillOptions options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
-  for (const engine::Path* path : paths)
-    engine::stroke_path(*path, width, own_style ? &own_style->desc() : nullptr, device_transform(), options,
-                        sink);
+  PaintShape shape;
+  shape.kind = PaintShape::Kind::StrokeEach;
+  shape.shape = std::move(paths);
+  shape.width = width;
+  if (own_style) {
+    shape.style = &own_style->desc();
+    shape.keep_style = ComPtr<IUnknown>(static_cast<ID2D1StrokeStyle*>(own_style.get()));
+  }
+  shape.transform = device_transform();
+  shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  shape.clip = clip_;
+  shape.color = color;
+  shape.bound_rows(stroke_reach(width, shape.style, shape.transform));
+  draw(std::move(shape));
 }
 
-void DeviceContext::stroke(const engine::Path& path, ID2D1Brush* brush, float width,
-                           ID2D1StrokeStyle* style) {
-  stroke(std::vector<const engine::Path*>{&path}, brush, width, style);
+void DeviceContext::stroke(engine::Path path, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
+  stroke(own_paths(std::move(path)), brush, width, style);
 }
 
-bool DeviceContext::paths_of(ID2D1Geometry* geometry, std::vector<const engine::Path*>* paths,
-                             engine::FillMode* mode) {
+bool DeviceContext::paths_of(ID2D1Geometry* geometry, ShapePaths* paths, engine::FillMode* mode) {
   ComPtr<IGeometrySource> source = geometry_source(geometry);
   if (!source) {
     record(E_INVALIDARG, u"the geometry is not one of this renderer");
@@ -202,10 +286,11 @@ bool DeviceContext::paths_of(ID2D1Geometry* geometry, std::vector<const engine::
     record(D2DERR_WRONG_FACTORY, u"the geometry belongs to another factory");
     return false;
   }
-  if (!source->append_paths(*paths)) {
+  if (!source->append_paths(paths->paths)) {
     record(D2DERR_WRONG_STATE, u"the path geometry is not closed");
     return false;
   }
+  paths->keep = ComPtr<IUnknown>(reinterpret_cast<IUnknown*>(geometry));
   *mode = source->source_fill_mode();
   return true;
 }
@@ -392,14 +477,14 @@ void DeviceContext::FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) 
 
 void DeviceContext::DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT strokeWidth,
                                  ID2D1StrokeStyle* strokeStyle) {
-  std::vector<const engine::Path*> paths;
+  ShapePaths paths;
   engine::FillMode mode{};
   if (!can_draw() || !paths_of(geometry, &paths, &mode)) return;
-  stroke(paths, brush, strokeWidth, strokeStyle);
+  stroke(std::move(paths), brush, strokeWidth, strokeStyle);
 }
 
 void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacityBrush) {
-  std::vector<const engine::Path*> paths;
+  ShapePaths paths;
   engine::FillMode mode{};
   std::uint32_t color = 0;
   if (!can_draw() || !paths_of(geometry, &paths, &mode) || !paint_of(brush, &color)) return;
@@ -412,10 +497,16 @@ void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2
         std::uint8_t(engine::mul255(color & 0xFF, a)), std::uint8_t(engine::mul255((color >> 8) & 0xFF, a)),
         std::uint8_t(engine::mul255((color >> 16) & 0xFF, a)), std::uint8_t(engine::mul255(color >> 24, a)));
   }
-  const auto hold = hold_pixels();
-  PaintSink sink(current_surface(), clip_, color);
-  engine::fill_paths(paths, mode, device_transform(),
-                     fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), sink);
+  PaintShape shape;
+  shape.kind = PaintShape::Kind::FillAsOne;
+  shape.shape = std::move(paths);
+  shape.mode = mode;
+  shape.transform = device_transform();
+  shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+  shape.clip = clip_;
+  shape.color = color;
+  shape.bound_rows(0);
+  draw(std::move(shape));
 }
 
 void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
@@ -464,27 +555,45 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
                                           sy,
                                           source.left * to_px_x - destination.left * sx,
                                           source.top * to_px_y - destination.top * sy};
-  BitmapSampler sampler(own->buffer(), multiply(device_to_world, world_to_bitmap), source_pixels,
-                        interpolationMode == D2D1_INTERPOLATION_MODE_LINEAR, own->ignores_alpha());
-  const auto hold = hold_pixels();
-  PaintSink sink(current_surface(), clip_, sampler, unit_to_byte(opacity));
-  engine::fill_path(path_of(destination), device, fill_options(true), sink);
+  // A bitmap other contexts draw into is read as it is now: their drawing is rendered first,
+  // and this draw is rendered before they draw on.
+  const bool drawn_into = own->properties().options & D2D1_BITMAP_OPTIONS_TARGET;
+  if (drawn_into) device_->pending_drawings().render_all();
+  PaintShape shape;
+  shape.kind = PaintShape::Kind::FillOne;
+  shape.shape = own_paths(path_of(destination));
+  shape.transform = device;
+  shape.options = fill_options(true);
+  shape.clip = clip_;
+  shape.source = [pixels = own->buffer(), map = multiply(device_to_world, world_to_bitmap), source_pixels,
+                  linear = interpolationMode == D2D1_INTERPOLATION_MODE_LINEAR,
+                  opaque = own->ignores_alpha()] {
+    return std::unique_ptr<PixelSource>(
+        std::make_unique<BitmapSampler>(pixels, map, source_pixels, linear, opaque));
+  };
+  shape.keep_source = ComPtr<IUnknown>(static_cast<ID2D1Bitmap1*>(own.get()));
+  shape.opacity = unit_to_byte(opacity);
+  shape.bound_rows(0);
+  draw(std::move(shape));
+  if (drawn_into) render_pending();
 }
 
 namespace {
 
-// Glyph masks into a paint sink, row by row.
-class MaskPainter final : public GlyphMaskVisitor {
+// Glyph masks copied into a command, row by row.
+class MaskCopier final : public GlyphMaskVisitor {
  public:
-  explicit MaskPainter(engine::SpanSink& sink) : sink_(sink) {}
+  explicit MaskCopier(PaintMasks& masks) : masks_(masks) {}
   void glyph(const GlyphMask& mask) override {
-    if (!mask.coverage || mask.width <= 0) return;
+    if (!mask.coverage || mask.width <= 0 || mask.height <= 0) return;
+    masks_.masks.push_back({mask.left, mask.top, mask.width, mask.height, masks_.coverage.size()});
     for (int row = 0; row < mask.height; ++row)
-      sink_.blend_row(mask.top + row, mask.left, mask.width, mask.coverage + row * mask.stride);
+      masks_.coverage.insert(masks_.coverage.end(), mask.coverage + std::ptrdiff_t{row} * mask.stride,
+                             mask.coverage + std::ptrdiff_t{row} * mask.stride + mask.width);
   }
 
  private:
-  engine::SpanSink& sink_;
+  PaintMasks& masks_;
 };
 
 // The text service's objects, seen as the COM objects they are.
@@ -505,10 +614,14 @@ HRESULT DeviceContext::paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLY
     return run.fontFace ? E_NOTIMPL : E_INVALIDARG;  // no face, or one whose glyphs are not handed out
   if (run.glyphCount == 0) return S_OK;
   if (!run.glyphIndices) return E_INVALIDARG;
-  PaintSink sink(current_surface(), clip_, color);
-  MaskPainter painter(sink);
-  return glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
-                              state_.textAntialiasMode, measuring, painter);
+  PaintMasks masks;
+  masks.clip = clip_;
+  masks.color = color;
+  MaskCopier copier(masks);
+  const HRESULT hr = glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
+                                          state_.textAntialiasMode, measuring, copier);
+  if (!masks.masks.empty()) draw(std::move(masks));
+  return hr;
 }
 
 void DeviceContext::DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYPH_RUN* glyphRun,
@@ -517,7 +630,6 @@ void DeviceContext::DrawGlyphRun(D2D1_POINT_2F baselineOrigin, const DWRITE_GLYP
   if (!glyphRun || measuringMode > 2) return record(E_INVALIDARG);
   std::uint32_t color = 0;
   if (!paint_of(foregroundBrush, &color)) return;
-  const auto hold = hold_pixels();
   record(paint_run(baselineOrigin, *glyphRun, measuringMode, color));
 }
 
@@ -578,7 +690,6 @@ void DeviceContext::draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Bru
     DeviceContext& context_;
     std::uint32_t color_;
   } painter(*this, color);
-  const auto hold = hold_pixels();
   record(runs->visit_runs(origin, painter), u"the text could not be laid out");
 }
 
@@ -669,7 +780,6 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
     return record(E_INVALIDARG);
   ComPtr<Layer> own_layer = Layer::from(layer);
   if (layer && !own_layer) return record(E_INVALIDARG);
-  const auto hold = hold_pixels();
   if (own_layer && own_layer->in_use) return record(D2DERR_LAYER_ALREADY_IN_USE);
   std::uint8_t brush_alpha = 255;
   if (p->opacityBrush) {
@@ -677,14 +787,12 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
     if (!paint_of(p->opacityBrush, &paint)) return;
     brush_alpha = std::uint8_t(paint >> 24);
   }
-  std::vector<const engine::Path*> mask_paths;
-  engine::FillMode mask_mode{};
-  if (p->geometricMask && !paths_of(p->geometricMask, &mask_paths, &mask_mode)) return;
+  OpenLayer open;
+  if (p->geometricMask && !paths_of(p->geometricMask, &open.mask, &open.mask_mode)) return;
 
   // The layer's pixels cover its content bounds as far as the clip and the surface let them.
-  const Surface parent = current_surface();
   const engine::Rect box = transformed_box(p->contentBounds, device_transform());
-  const engine::IntRect limit = intersect(clip_.pixels, parent.bounds());
+  const engine::IntRect limit = intersect(clip_.pixels, surface_bounds());
   const engine::IntRect bounds =
       intersect(limit, {edge_to_pixel(std::floor(box.left), limit.left, limit.right, false),
                         edge_to_pixel(std::floor(box.top), limit.top, limit.bottom, false),
@@ -693,28 +801,20 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
   auto pass = std::make_unique<LayerPass>();
   pass->layer = own_layer;
   pass->bounds = is_empty(bounds) ? engine::IntRect{limit.left, limit.top, limit.left, limit.top} : bounds;
-  pass->opacity = std::uint8_t(engine::mul255(unit_to_byte(p->opacity), brush_alpha));
-  pass->ignore_alpha = p->layerOptions & D2D1_LAYER_OPTIONS1_IGNORE_ALPHA;
   const int width = pass->bounds.right - pass->bounds.left, height = pass->bounds.bottom - pass->bounds.top;
   pass->bytes = std::size_t(width) * height * (sizeof(std::uint32_t) + (p->geometricMask ? 1 : 0));
   if (const std::size_t budget = layer_budget(*target_.get());
       layer_bytes_ > budget || pass->bytes > budget - layer_bytes_)
     return record(E_OUTOFMEMORY, past_layer_budget);
   layer_bytes_ += pass->bytes;
-  pass->pixels.assign(std::size_t(width) * height, 0);
-  if (p->layerOptions & D2D1_LAYER_OPTIONS1_INITIALIZE_FROM_BACKGROUND)
-    for (int y = 0; y < height; ++y)
-      std::copy_n(parent.at(pass->bounds.left, pass->bounds.top + y), width,
-                  pass->pixels.data() + std::size_t(y) * width);
-  if (p->geometricMask) {
-    pass->mask.assign(std::size_t(width) * height, 0);
-    MaskSink sink(pass->mask.data(), pass->bounds);
-    engine::FillOptions options;
-    options.clip = pass->bounds;
-    options.antialias = p->maskAntialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
-    engine::fill_paths(mask_paths, mask_mode, multiply(to_engine(p->maskTransform), device_transform()),
-                       options, sink);
-  }
+  open.bounds = pass->bounds;
+  open.opacity = std::uint8_t(engine::mul255(unit_to_byte(p->opacity), brush_alpha));
+  open.ignore_alpha = p->layerOptions & D2D1_LAYER_OPTIONS1_IGNORE_ALPHA;
+  open.from_background = p->layerOptions & D2D1_LAYER_OPTIONS1_INITIALIZE_FROM_BACKGROUND;
+  open.masked = p->geometricMask != nullptr;
+  open.mask_transform = multiply(to_engine(p->maskTransform), device_transform());
+  open.mask_antialias = p->maskAntialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
+  draw(std::move(open));
   if (own_layer) own_layer->in_use = true;
   stack_.push_back({clip_, std::move(pass)});
   clip_.pixels = intersect(clip_.pixels, bounds);
@@ -727,35 +827,18 @@ void DeviceContext::pop_layer_now() {
   LayerPass& layer = *push.layer;
   if (layer.layer) layer.layer->in_use = false;
   layer_bytes_ -= layer.bytes;
-  const Surface parent = current_surface();
-  const int width = layer.bounds.right - layer.bounds.left;
-  std::vector<std::uint8_t> weights(std::size_t(std::max(width, 0)));
-  for (int y = layer.bounds.top; y < layer.bounds.bottom; ++y) {
-    std::uint32_t* source = layer.pixels.data() + std::size_t(y - layer.bounds.top) * width;
-    if (layer.ignore_alpha)
-      for (int x = 0; x < width; ++x) source[x] |= 0xFF000000u;
-    std::uint32_t* dst = parent.at(layer.bounds.left, y);
-    if (layer.mask.empty()) {
-      engine::blend_over_uniform(dst, source, width, layer.opacity);
-      continue;
-    }
-    const std::uint8_t* mask = layer.mask.data() + std::size_t(y - layer.bounds.top) * width;
-    for (int x = 0; x < width; ++x) weights[x] = std::uint8_t(engine::mul255(mask[x], layer.opacity));
-    engine::blend_over(dst, source, width, weights.data());
-  }
+  draw(CloseLayer{});
 }
 
 void DeviceContext::PopLayer() {
   if (!drawing_) return record(D2DERR_WRONG_STATE);
   if (stack_.empty() || !stack_.back().layer) return record(D2DERR_POP_CALL_DID_NOT_MATCH_PUSH);
-  const auto hold = hold_pixels();
   pop_layer_now();
 }
 
 HRESULT DeviceContext::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
-  if (tag1) *tag1 = FAILED(error_) ? error_tag1_ : 0;
-  if (tag2) *tag2 = FAILED(error_) ? error_tag2_ : 0;
-  return error_;
+  render_pending();
+  return errors_.so_far(tag1, tag2);
 }
 
 void DeviceContext::SaveDrawingState(ID2D1DrawingStateBlock* drawingStateBlock) {
@@ -816,31 +899,7 @@ void DeviceContext::PopAxisAlignedClip() {
 
 void DeviceContext::Clear(const D2D1_COLOR_F* clearColor) {
   if (!can_draw()) return;
-  const std::uint32_t color = clearColor ? premultiply(*clearColor, 1.0f) : 0;
-  const auto hold = hold_pixels();
-  const Surface surface = current_surface();
-  const engine::IntRect area = intersect(clip_.pixels, surface.bounds());
-  if (is_empty(area)) return;
-  if (!clip_.soft) {
-    engine::fill_solid({reinterpret_cast<std::uint8_t*>(surface.at(area.left, area.top)),
-                        area.right - area.left, area.bottom - area.top, surface.buffer.stride},
-                       {0, 0, area.right - area.left, area.bottom - area.top}, color);
-    return;
-  }
-  // Partly clipped pixels take the clear colour in proportion to their coverage.
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = surface.at(area.left, y);
-    for (int x = area.left; x < area.right; ++x) {
-      const std::uint32_t c = clip_.coverage(x, y);
-      std::uint32_t& pixel = row[x - area.left];
-      std::uint32_t mixed = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t old_value = (pixel >> shift) & 0xFF, new_value = (color >> shift) & 0xFF;
-        mixed |= (engine::mul255(new_value, c) + engine::mul255(old_value, 255 - c)) << shift;
-      }
-      pixel = mixed;
-    }
-  }
+  draw(ClearArea{clip_, clearColor ? premultiply(*clearColor, 1.0f) : 0});
 }
 
 void DeviceContext::BeginDraw() {
@@ -854,7 +913,6 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
   if (!drawing_) return D2DERR_WRONG_STATE;
   if (!stack_.empty()) {
     record(D2DERR_PUSH_POP_UNBALANCED);
-    const auto hold = hold_pixels();
     while (!stack_.empty()) {
       if (stack_.back().layer) {
         pop_layer_now();
@@ -865,17 +923,12 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
     }
   }
   drawing_ = false;
+  render_pending();
+  leave_pending();
   // A lost device loses what was drawn: the caller must make its device and targets again.
   if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(device_->dxgi()); dxgi && dxgi->removed())
     record(D2DERR_RECREATE_TARGET);
-  const HRESULT result = error_;
-  if (FAILED(result)) {
-    if (tag1) *tag1 = error_tag1_;
-    if (tag2) *tag2 = error_tag2_;
-  }
-  error_ = S_OK;
-  error_tag1_ = error_tag2_ = 0;
-  return result;
+  return errors_.end_pass(tag1, tag2);
 }
 
 D2D1_PIXEL_FORMAT DeviceContext::GetPixelFormat() {
@@ -941,6 +994,9 @@ void DeviceContext::SetTarget(ID2D1Image* image) {
 
 void DeviceContext::set_target_bitmap(ComPtr<Bitmap> bitmap) {
   if (drawing_ && !stack_.empty()) return record(D2DERR_RENDER_TARGET_HAS_LAYER_OR_CLIPRECT);
+  // What was drawn on the old target reaches it first.
+  render_pending();
+  bands_.clear();
   target_ = std::move(bitmap);
   if (!target_) {
     clip_ = {};

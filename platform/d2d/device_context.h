@@ -1,6 +1,8 @@
 // The device context: the render-target state machine over this platform's engine. It
-// checks and records, turns the state into an engine transform, clip and sink, and hands
-// the shapes to the engine; the pixels are made there and in the paint sinks.
+// checks each call, turns the state into an engine transform, clip and paint, and records the
+// drawing as commands. A large target's pass is rendered at its end, at a flush, or before
+// its pixels are read, in bands of rows on the factory's workers; a small one, or any pass
+// with one worker, is rendered call by call on the calling thread.
 #pragma once
 
 #include <memory>
@@ -11,13 +13,18 @@
 #include "platform/d2d/device.h"
 #include "platform/d2d/layer.h"
 #include "platform/d2d/paint_sink.h"
+#include "platform/d2d/pass/band_renderer.h"
+#include "platform/d2d/pass/command_list.h"
+#include "platform/d2d/pass/pass_errors.h"
+#include "platform/d2d/pass/pending_drawings.h"
 #include "platform/d2d/raster/render.h"
 #include "platform/d2d/resource.h"
 #include "platform/d2d/state_block.h"
 
 namespace tessalind::platform::d2d {
 
-class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, IRendererCallErrors> {
+class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, IRendererCallErrors>,
+                            private PendingDrawing {
  public:
   DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device);
   ~DeviceContext();
@@ -202,36 +209,51 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   HRESULT TakeCallError(const char16_t** why) override;
 
  private:
-  struct LayerPass;
-  // A push of the clip-and-layer stack: the clip before it, and the layer's pixels if a layer.
+  // A pushed layer as the recording sees it (its pixels live in the bands that render it).
+  struct LayerPass {
+    ComPtr<Layer> layer;
+    engine::IntRect bounds{};
+    std::size_t bytes = 0;  // of pixels and mask, counted against the pass's layer budget
+  };
+  // A push of the clip-and-layer stack: the clip before it, and the layer if a layer.
   struct Push {
     ClipRegion saved_clip;
     std::unique_ptr<LayerPass> layer;
   };
 
+  // Whether this target's drawing is recorded to be rendered later in bands, or rendered
+  // call by call.
+  bool defers() const;
+  // Renders the command now (call by call) or adds it to the pass's list.
+  void draw(Command command);
+  // Renders what the list holds and empties it, its mutex held.
+  void render_list();
+  void render_pending() override;
+  // The device's register of passes with drawing to render, joined at the first recorded command.
+  void leave_pending();
+
   // Pixels of targets and layers change under the factory's drawing lock, so contexts of one
   // multi-threaded factory may draw from several threads.
   std::unique_lock<std::mutex> hold_pixels();
-  // Keeps the first failure of a pass (and the tags in force) for EndDraw, and the first since
-  // the last TakeCallError with what was refused (a static text).
+  // Keeps the failure, with the tags in force, for EndDraw and TakeCallError.
   void record(HRESULT hr, const char16_t* why = u"");
   // Whether drawing may go on now: inside a pass, with a target (records why not).
   bool can_draw();
   engine::Transform device_transform() const;
   engine::FillOptions fill_options(bool antialias) const;
-  Surface current_surface() const;
+  // Device pixels of what is drawn on now: the target, or the innermost layer.
+  engine::IntRect surface_bounds() const;
   // The brush's colour, or false with the failure recorded.
   bool paint_of(ID2D1Brush* brush, std::uint32_t* color);
-  void fill(const engine::Path& path, ID2D1Brush* brush);
-  void stroke(const std::vector<const engine::Path*>& paths, ID2D1Brush* brush, float width,
-              ID2D1StrokeStyle* style);
-  void stroke(const engine::Path& path, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style);
-  // The paths of a geometry of this factory, or false with the failure recorded.
-  bool paths_of(ID2D1Geometry* geometry, std::vector<const engine::Path*>* paths, engine::FillMode* mode);
+  void fill(engine::Path path, ID2D1Brush* brush);
+  void stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style);
+  void stroke(engine::Path path, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style);
+  // The paths of a geometry of this factory (which they keep alive), or false with the failure recorded.
+  bool paths_of(ID2D1Geometry* geometry, ShapePaths* paths, engine::FillMode* mode);
   void pop_layer_now();
   // Paints a layout's runs with its top-left corner at origin (DrawText, DrawTextLayout).
   void draw_layout(D2D1_POINT_2F origin, IUnknown* layout, ID2D1Brush* brush, D2D1_DRAW_TEXT_OPTIONS options);
-  // Paints one run's glyph masks in colour, under the lock already held.
+  // Records one run's glyph masks in colour.
   HRESULT paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLYPH_RUN& run,
                     D2D1_MEASURING_MODE_VALUE measuring, std::uint32_t color);
   void set_target_bitmap(ComPtr<Bitmap> bitmap);
@@ -243,13 +265,16 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   float dpi_x_ = 96.0f, dpi_y_ = 96.0f;
   D2D1_RENDERING_CONTROLS controls_{D2D1_BUFFER_PRECISION_8BPC_UNORM, {1024, 1024}};
   bool drawing_ = false;
-  HRESULT error_ = S_OK;
-  D2D1_TAG error_tag1_ = 0, error_tag2_ = 0;
-  HRESULT call_error_ = S_OK;
-  const char16_t* call_error_why_ = u"";
+  PassErrors errors_;
   ClipRegion clip_{};
   std::vector<Push> stack_;
   std::size_t layer_bytes_ = 0;  // held by the layers on stack_
+  // Recorded and not yet rendered, and the bands rendering it; other threads render it too
+  // (before reading pixels), under list_mutex_.
+  std::mutex list_mutex_;
+  CommandList list_;
+  std::vector<BandRenderer> bands_;
+  bool pending_ = false;  // in the device's register
 };
 
 }  // namespace tessalind::platform::d2d

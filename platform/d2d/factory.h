@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/com/com_object.h"
+#include "platform/d2d/pass/worker_pool.h"
 #include "tessalind/platform/d2d1.h"
 
 namespace tessalind::platform::d2d {
@@ -76,12 +77,15 @@ class Factory final : public ComObject<Factory, ID2D1Factory1, IAgileObject> {
 
   // A multi-threaded factory serialises drawing across its device contexts with this lock.
   std::unique_lock<std::mutex> lock_for_drawing();
+  // The threads its contexts render large passes on, band by band.
+  WorkerPool& band_workers() { return band_workers_; }
 
  private:
   ComPtr<ID2D1Factory> self() { return ComPtr<ID2D1Factory>(static_cast<ID2D1Factory1*>(this)); }
 
   const D2D1_FACTORY_TYPE type_;
   std::mutex drawing_;
+  WorkerPool band_workers_{WorkerPool::machine_workers()};
 };
 
 }  // namespace tessalind::platform::d2d

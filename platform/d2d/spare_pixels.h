@@ -18,9 +18,11 @@ class SparePixels {
   SparePixels& operator=(const SparePixels&) = delete;
   ~SparePixels();
 
-  // `bytes` zeroed bytes, to be freed with std::free or given back; null when memory runs out.
-  std::uint8_t* take_zeroed(std::size_t bytes);
-  // Keeps a block from take_zeroed, freeing the one kept before.
+  // `bytes` bytes to be freed with std::free or given back, null when memory runs out: the
+  // block kept, when it has that size, with its old pixels (*dirty set: the taker zeroes it),
+  // else new zeroed storage.
+  std::uint8_t* take(std::size_t bytes, bool* dirty);
+  // Keeps a block from take, freeing the one kept before.
   void give(std::uint8_t* block, std::size_t bytes);
 
  private:

@@ -55,6 +55,8 @@ void Rasterizer::reset(const IntRect& clip, bool antialias, Overlaps overlaps) {
   clip_ = clip;
   if (clip_.right < clip_.left) clip_.right = clip_.left;
   if (clip_.bottom < clip_.top) clip_.bottom = clip_.top;
+  rows_top_ = clip_.top;
+  rows_bottom_ = clip_.bottom;
   antialias_ = antialias;
   edges_.clear();
   weigh_ = antialias && overlaps == Overlaps::Weighed;
@@ -94,6 +96,36 @@ void Rasterizer::trim(std::size_t edges) {
     piece_ends_ = {};
     runs_ = {};
   }
+}
+
+void Rasterizer::set_rows(int top, int bottom) {
+  rows_top_ = std::clamp(top, clip_.top, clip_.bottom);
+  rows_bottom_ = std::clamp(bottom, rows_top_, clip_.bottom);
+}
+
+int Rasterizer::first_row(std::size_t& next, bool weighed) {
+  const int first = std::max(rows_top_, edges_.front().y0 >> 8);
+  next = 0;
+  if (first == clip_.top || first > rows_top_) return first;
+  // The band starts below the shape's top: the edges crossing its top come in where a render
+  // of every row would have them there.
+  const int top = first * kOne;
+  for (; next < edges_.size() && edges_[next].y0 < top; ++next) {
+    const Edge& e = edges_[next];
+    if (e.y1 <= top) continue;
+    const int x = e.x_at(top);
+    if (!weighed) {
+      active_.push_back({&e, x});
+      continue;
+    }
+    const std::uint32_t index = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({&e, x, 0, x, 0});
+    order_.push_back({index, x, x});
+  }
+  if (weighed)
+    std::stable_sort(order_.begin(), order_.end(),
+                     [](const Place& a, const Place& b) { return a.x_top < b.x_top; });
+  return first;
 }
 
 void Rasterizer::add_figures(const FlatPath& path) {
@@ -238,7 +270,7 @@ void Rasterizer::cell_line_across(int x0, int fy0, int x1, int fy1, int directio
 }
 
 void Rasterizer::render(FillMode mode, SpanSink& sink) {
-  if (edges_.empty() || clip_.right <= clip_.left || clip_.bottom <= clip_.top) return;
+  if (edges_.empty() || clip_.right <= clip_.left || rows_bottom_ <= rows_top_) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   if (weigh_ && (figures_ > 1 || !convex_)) {
     if (mode == FillMode::Alternate)
@@ -249,7 +281,7 @@ void Rasterizer::render(FillMode mode, SpanSink& sink) {
   }
   active_.clear();
   std::size_t next = 0;
-  for (int y = std::max(clip_.top, edges_.front().y0 >> 8); next_row(y, next, active_.empty()); ++y) {
+  for (int y = first_row(next, false); next_row(y, next, active_.empty()); ++y) {
     const int row_top = y * kOne, row_bottom = row_top + kOne;
     while (next < edges_.size() && edges_[next].y0 < row_bottom) {
       active_.push_back({&edges_[next], edges_[next].x0});
@@ -290,7 +322,7 @@ bool Rasterizer::next_row(int& y, std::size_t next, bool none_active) const {
     if (next == edges_.size()) return false;
     y = std::max(y, edges_[next].y0 >> 8);
   }
-  return y < clip_.bottom;
+  return y < rows_bottom_;
 }
 
 void Rasterizer::sweep_cells(int y, int low, int high, FillMode mode, SpanSink& sink) {
@@ -311,7 +343,7 @@ void Rasterizer::render_weighed(SpanSink& sink) {
   free_slots_.clear();
   order_.clear();
   std::size_t next = 0;
-  for (int y = std::max(clip_.top, edges_.front().y0 >> 8); next_row(y, next, order_.empty()); ++y) {
+  for (int y = first_row(next, true); next_row(y, next, order_.empty()); ++y) {
     const int row_top = y * kOne, row_bottom = row_top + kOne;
     row_top_ = row_top;
     std::size_t ends = 0;

@@ -39,6 +39,10 @@ class Rasterizer {
   bool empty() const { return edges_.empty(); }
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
   void render(FillMode mode, SpanSink& sink);
+  // Until the next reset, renders sweep only rows top..bottom (exclusive) of the clip: a band
+  // of the target. The edges stay as the clip cut them and each swept row starts from the
+  // edges' exact positions at its top, so a row's coverage does not depend on the band.
+  void set_rows(int top, int bottom);
   // Gives back edge storage beyond what `edges` need, after an unusually large shape.
   void trim(std::size_t edges);
 
@@ -87,6 +91,9 @@ class Rasterizer {
   // Row y, the first with a piece from y on (none active, the next edge still to come), when
   // there is one inside the clip.
   bool next_row(int& y, std::size_t next, bool none_active) const;
+  // The first row to sweep, with the edges that cross its top made active (plain) or given
+  // slots in order of x (weighed); next becomes the first edge that begins at or below it.
+  int first_row(std::size_t& next, bool weighed);
   // Sweeps row y's cells between x low and high (24.8), none when high is negative.
   void sweep_cells(int y, int low, int high, FillMode mode, SpanSink& sink);
   template <FillMode mode>
@@ -103,6 +110,7 @@ class Rasterizer {
   void clear_row(int low, int high);
 
   IntRect clip_{};
+  int rows_top_ = 0, rows_bottom_ = 0;  // the band swept, inside the clip's rows
   bool antialias_ = true;
   std::vector<Edge> edges_;
   std::vector<ActiveEdge> active_;

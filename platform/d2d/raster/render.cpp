@@ -5,6 +5,7 @@
 #include "platform/d2d/geometry/flatten.h"
 #include "platform/d2d/raster/box.h"
 #include "platform/d2d/raster/rasterizer.h"
+#include "platform/d2d/raster/row_band_sink.h"
 #include "platform/d2d/stroke/stroker.h"
 
 namespace tessalind::d2d {
@@ -60,12 +61,14 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
     flatten(*path, transform, drawing_tolerance(options), &cull, s.flat);
     s.rasterizer.add_figures(s.flat);
   }
+  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   s.rasterizer.render(mode, sink);
   trim(s);
 }
 
 void fill_path(const Path& path, const Transform& transform, const FillOptions& options, SpanSink& sink) {
-  if (fill_as_box(path, transform, options.clip, options.antialias, sink)) return;
+  RowBandSink band(sink, options.band_top, options.band_bottom);
+  if (fill_as_box(path, transform, options.clip, options.antialias, options.banded() ? band : sink)) return;
   const Path* one[] = {&path};
   fill_paths(one, path.fill_mode(), transform, options, sink);
 }
@@ -73,13 +76,16 @@ void fill_path(const Path& path, const Transform& transform, const FillOptions& 
 void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, const Transform& transform,
                  const FillOptions& options, SpanSink& sink) {
   static const StrokeStyleDesc solid;
-  if (stroke_as_box(path, width, style ? *style : solid, transform, options.clip, options.antialias, sink))
+  RowBandSink band(sink, options.band_top, options.band_bottom);
+  if (stroke_as_box(path, width, style ? *style : solid, transform, options.clip, options.antialias,
+                    options.banded() ? band : sink))
     return;
   Scratch& s = scratch();
   s.rasterizer.reset(options.clip, options.antialias, Overlaps::Folded);
   s.outline.clear();
   s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
   s.rasterizer.add_figures(s.outline);
+  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   s.rasterizer.render(FillMode::Winding, sink);
   trim(s);
 }

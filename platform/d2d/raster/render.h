@@ -1,6 +1,7 @@
 // The rendering entry points of the 2D engine: fill and stroke paths into a span sink.
 #pragma once
 
+#include <limits>
 #include <span>
 
 #include "platform/d2d/geometry/path.h"
@@ -13,6 +14,11 @@ struct FillOptions {
   IntRect clip;           // device pixels the shape may touch
   bool antialias = true;  // false: a pixel is in when its centre is
   float tolerance = 0;    // flattening tolerance in device pixels (0 = kDrawingTolerance, 0.1)
+  // The band of rows drawn, top to bottom (exclusive). The shape is still cut to clip alone:
+  // the rows of a band get exactly the pixels a drawing of every row gives them.
+  int band_top = std::numeric_limits<int>::min();
+  int band_bottom = std::numeric_limits<int>::max();
+  bool banded() const { return band_top > clip.top || band_bottom < clip.bottom; }
 };
 
 float drawing_tolerance(const FillOptions& options);

@@ -214,24 +214,27 @@ TEST(DeviceContext, EndDrawReportsMisuseAndStillEndsThePass) {
        },
        D2DERR_INVALID_TARGET},
   };
-  for (const Case& c : cases) {
-    RenderContext r;
-    r.context->SetTags(7, 9);
-    c.act(r);
-    if (r.context->Flush(nullptr, nullptr) != c.expected && c.expected != D2DERR_PUSH_POP_UNBALANCED)
-      ADD_FAILURE() << c.what << ": Flush reports the failure so far";
-    D2D1_TAG tag1 = 0, tag2 = 0;
-    EXPECT_EQ(r.context->EndDraw(&tag1, &tag2), c.expected) << c.what;
-    EXPECT_EQ(tag1, 7u) << c.what;
-    EXPECT_EQ(tag2, 9u) << c.what;
-    // The pass ended cleanly: the next one draws, unclipped, and reports nothing.
-    r.context->SetTarget(r.target.get());
-    r.context->BeginDraw();
-    const D2D1_RECT_F all{0, 0, 16, 16};
-    r.context->FillRectangle(&all, r.brush(0, 0, 1).get());
-    EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << c.what;
-    EXPECT_EQ(r.pixels().at(15, 15), opaque_blue) << c.what;
-  }
+  // A small target is drawn call by call, a large one recorded and rendered at the end: the
+  // failures and their tags are the same.
+  for (const std::uint32_t side : {16u, 512u})
+    for (const Case& c : cases) {
+      RenderContext r(side, side);
+      r.context->SetTags(7, 9);
+      c.act(r);
+      if (r.context->Flush(nullptr, nullptr) != c.expected && c.expected != D2DERR_PUSH_POP_UNBALANCED)
+        ADD_FAILURE() << c.what << ": Flush reports the failure so far";
+      D2D1_TAG tag1 = 0, tag2 = 0;
+      EXPECT_EQ(r.context->EndDraw(&tag1, &tag2), c.expected) << c.what;
+      EXPECT_EQ(tag1, 7u) << c.what;
+      EXPECT_EQ(tag2, 9u) << c.what;
+      // The pass ended cleanly: the next one draws, unclipped, and reports nothing.
+      r.context->SetTarget(r.target.get());
+      r.context->BeginDraw();
+      const D2D1_RECT_F all{0, 0, 16, 16};
+      r.context->FillRectangle(&all, r.brush(0, 0, 1).get());
+      EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << c.what;
+      EXPECT_EQ(r.pixels().at(15, 15), opaque_blue) << c.what;
+    }
   RenderContext idle;
   EXPECT_EQ(idle.context->EndDraw(nullptr, nullptr), D2DERR_WRONG_STATE) << "EndDraw without BeginDraw";
 }
