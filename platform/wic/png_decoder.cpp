@@ -247,19 +247,18 @@ class PngContainer final : public ImageContainer {
   UINT frame_count() const override { return 1; }
   const FrameHeader& frame_header(UINT) const override { return header_; }
   HRESULT decode_frame(UINT, const FrameRows& rows) const override {
-    switch (decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format,
-                            header_.pixel_format, rows)) {
-      case FastDecode::decoded:
-        return S_OK;
-      case FastDecode::out_of_memory:
-        return E_OUTOFMEMORY;
-      case FastDecode::declined:
-        break;
-    }
-    return decode(bytes_->data(), bytes_->size(), false, header_, rows);
+    const HRESULT hr = decode_fast(header_.pixel_format, rows);
+    return hr == S_FALSE ? decode(bytes_->data(), bytes_->size(), false, header_, rows) : hr;
   }
   // What the fast path declines is converted by the caller from the frame libpng decodes.
   HRESULT decode_frame_as(UINT, const GUID& format, const FrameRows& rows) const override {
+    const HRESULT hr = decode_fast(format, rows);
+    return hr == S_FALSE ? WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT : hr;
+  }
+
+ private:
+  // S_FALSE where the fast path declines the file.
+  HRESULT decode_fast(const GUID& format, const FrameRows& rows) const {
     switch (
         decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format, format, rows)) {
       case FastDecode::decoded:
@@ -269,10 +268,9 @@ class PngContainer final : public ImageContainer {
       case FastDecode::declined:
         break;
     }
-    return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+    return S_FALSE;
   }
 
- private:
   FileBytes bytes_;
   FrameHeader header_;
   PngFrameFacts fast_facts_;
