@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/wic/png_fast_decode.h"
 
 namespace tessalind::platform::wic {
 namespace {
@@ -306,13 +305,13 @@ HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader&
 }
 
 HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header,
-                                  FramePixels& pixels) {
+                                  FramePixels& pixels, std::size_t whole_inflate_limit) {
   PngFrameFacts facts;
   HRESULT hr = read_header(bytes, size, false, header, &facts);
   if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
   if (FAILED(hr)) return hr;
   switch (decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format,
-                          rows_of(header, pixels))) {
+                          rows_of(header, pixels), whole_inflate_limit)) {
     case FastDecode::decoded:
       return S_OK;
     case FastDecode::out_of_memory:

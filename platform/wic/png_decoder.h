@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/wic/image_container.h"
+#include "platform/wic/png_fast_decode.h"
 
 namespace tessalind::platform::wic {
 
@@ -14,9 +15,11 @@ HRESULT decode_png_as_bgra(const BYTE* bytes, std::size_t size, const FrameHeade
                            const FrameRows& rows);
 
 // A PNG frame in its own format decoded by libpng alone, or by the fast path alone (S_FALSE when that
-// declines the file), so that the two can be held against each other.
+// declines the file, whole_inflate_limit as decode_png_fast takes it), so that the two can be held
+// against each other.
 HRESULT decode_png_with_libpng(const BYTE* bytes, std::size_t size, FrameHeader& header, FramePixels& pixels);
 HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHeader& header,
-                                  FramePixels& pixels);
+                                  FramePixels& pixels,
+                                  std::size_t whole_inflate_limit = largest_whole_inflate);
 
 }  // namespace tessalind::platform::wic

@@ -216,11 +216,6 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Frames whose filtered bytes pass this are inflated by zlib a row at a time, so the decode needs two rows
-// beside the caller's; below it libdeflate's one call into a buffer of the whole frame is kept: it inflates
-// highly compressed frames faster than zlib, and the buffer is small.
-constexpr std::size_t largest_filtered_buffer = std::size_t{16} << 20;
-
 using Pieces = std::vector<std::pair<const std::uint8_t*, std::size_t>>;
 
 void write_row(const Output& output, const std::uint8_t* row, std::uint8_t* out, std::size_t row_bytes,
@@ -283,7 +278,8 @@ FastDecode inflate_row_by_row(const Pieces& pieces, const PngFrameFacts& facts, 
 }  // namespace
 
 FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const PngFrameFacts& facts,
-                           const GUID& own_format, const GUID& format, const FrameRows& rows) {
+                           const GUID& own_format, const GUID& format, const FrameRows& rows,
+                           std::size_t whole_inflate_limit) {
   if (facts.interlaced || facts.width == 0 || facts.height == 0) return FastDecode::declined;
   Output output;
   if (!choose_output(facts, own_format, format, output)) return FastDecode::declined;
@@ -296,7 +292,7 @@ FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const Pn
   const std::size_t filtered_bytes = (row_bytes + 1) * facts.height;
   const std::size_t pixel_bytes = pixel_bits < 8 ? 1 : pixel_bits / 8;
   try {
-    if (filtered_bytes > largest_filtered_buffer)
+    if (filtered_bytes > whole_inflate_limit)
       return inflate_row_by_row(pieces, facts, row_bytes, pixel_bytes, output, rows);
     std::vector<std::uint8_t> joined;
     const std::uint8_t* stream = pieces[0].first;

@@ -29,10 +29,16 @@ struct PngFrameFacts {
 
 enum class FastDecode { decoded, declined, out_of_memory };
 
+// Frames of filtered bytes up to this are inflated by libdeflate in one call into a buffer of the whole
+// frame (the decode then holds about twice the caller's bytes); larger ones by zlib a row at a time (two rows
+// beside the caller's), which is slower but keeps the largest frames to one copy.
+constexpr std::size_t largest_whole_inflate = std::size_t{256} << 20;
+
 // Decodes the frame into rows in format (the frame's own format, or one the rows can be converted to on the
 // way with the bytes a conversion of the frame's own would give). Rows it wrote before declining are
-// written again by libpng.
+// written again by libpng. whole_inflate_limit moves the line between the two ways of inflating.
 FastDecode decode_png_fast(const std::uint8_t* bytes, std::size_t size, const PngFrameFacts& facts,
-                           const GUID& own_format, const GUID& format, const FrameRows& rows);
+                           const GUID& own_format, const GUID& format, const FrameRows& rows,
+                           std::size_t whole_inflate_limit = largest_whole_inflate);
 
 }  // namespace tessalind::platform::wic

@@ -90,11 +90,13 @@ Bytes make_png(const PngKind& made, png_uint_32 width = 37, png_uint_32 height =
 }
 
 // Whether the fast path gives libpng's pixels, or declines; which it did comes back in taken.
-void expect_same_as_libpng(const Bytes& file, const std::string& name, bool* taken = nullptr) {
+void expect_same_as_libpng(const Bytes& file, const std::string& name, bool* taken = nullptr,
+                           std::size_t whole_inflate_limit = largest_whole_inflate) {
   FrameHeader slow_header, fast_header;
   FramePixels slow, fast;
   const HRESULT slow_result = decode_png_with_libpng(file.data(), file.size(), slow_header, slow);
-  const HRESULT fast_result = decode_png_with_fast_path(file.data(), file.size(), fast_header, fast);
+  const HRESULT fast_result =
+      decode_png_with_fast_path(file.data(), file.size(), fast_header, fast, whole_inflate_limit);
   if (taken) *taken = fast_result == S_OK;
   if (fast_result == S_FALSE) return;  // declined: libpng's answer stands
   ASSERT_EQ(fast_result, slow_result) << name;
@@ -198,6 +200,9 @@ void repair_image_data_crc(Bytes& file) {
 // 32bppBGRA) into the caller's rows: the same pixels as libpng, and a stream damaged past its checks
 // declined or refused as libpng refuses it.
 TEST(PngFastPath, LargeFramesInflatedRowByRowGiveLibpngsPixels) {
+  // Frames past the line are inflated a row at a time; the line is moved down so that frames of a test's
+  // size cross it.
+  constexpr std::size_t whole_inflate_limit = std::size_t{16} << 20;
   const struct {
     PngKind kind;
     png_uint_32 side;
@@ -207,7 +212,8 @@ TEST(PngFastPath, LargeFramesInflatedRowByRowGiveLibpngsPixels) {
     const Bytes good = make_png(kind, side, side);
     ASSERT_EQ(std::memcmp(&good[37], "IDAT", 4), 0) << "one image data chunk after IHDR";
     bool taken = false;
-    expect_same_as_libpng(good, "colour type " + std::to_string(kind.color_type), &taken);
+    expect_same_as_libpng(good, "colour type " + std::to_string(kind.color_type), &taken,
+                          whole_inflate_limit);
     EXPECT_TRUE(taken) << "colour type " << kind.color_type;
     std::vector<std::pair<std::string, Bytes>> damaged;
     for (const std::size_t at : {good.size() / 2, good.size() - 18}) {  // a data byte; the checksum
@@ -216,7 +222,7 @@ TEST(PngFastPath, LargeFramesInflatedRowByRowGiveLibpngsPixels) {
       repair_image_data_crc(flipped);
       damaged.emplace_back("byte flipped at " + std::to_string(at), flipped);
     }
-    for (const auto& [name, file] : damaged) expect_same_as_libpng(file, name);
+    for (const auto& [name, file] : damaged) expect_same_as_libpng(file, name, nullptr, whole_inflate_limit);
   }
 }
 
