@@ -23,13 +23,13 @@ void copy_run(const PixelRows& rows, std::size_t first, std::size_t end) {
 }  // namespace
 
 void copy_pixel_rows(d2d::WorkerPool& workers, const PixelRows& rows) {
-  const std::size_t pixels = rows.row_pixels * rows.rows;
-  const d2d::WorkerPool::CoreClaim cores(pixels < least_shared_pixels ? 1 : workers.workers());
-  const std::size_t runs = std::min<std::size_t>(std::size_t(cores.granted()), rows.rows);
-  if (runs <= 1) {
+  if (rows.row_pixels * rows.rows < least_shared_pixels) {
     copy_run(rows, 0, rows.rows);
     return;
   }
+  const d2d::WorkerPool::CoreClaim cores(workers.workers());
+  const std::size_t runs = std::min<std::size_t>(std::size_t(cores.granted()), rows.rows);
+  // One run (no core to spare) stays on the calling thread.
   workers.run(int(runs), [&rows, runs](int run) {
     copy_run(rows, rows.rows * std::size_t(run) / runs, rows.rows * std::size_t(run + 1) / runs);
   });
