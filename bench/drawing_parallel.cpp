@@ -3,15 +3,18 @@
 // round-joined polylines with labels, all at 4096 x 4096 through Graphics2D, on screen and
 // off screen. Graphics2D objects made with TESSALIND_WORKERS at 1, 8 and unset (every core
 // the process may use) take turns; medians are printed with
-// `parallel speedup at <N> workers: <x> (<scene>)`, and each scene's PNG is compared across
-// the worker counts. Then small scenes, whose passes stay on the calling thread, beside
-// themselves at one worker: `small scene at <N> workers against 1: <ratio> (<scene>)`.
+// `parallel speedup at <N> workers: <x> (<scene>)`, and each scene's picture (its PNG off
+// screen, the presented pixels on screen) is compared across the worker counts. Then small
+// scenes, whose passes and copies stay on the calling thread, beside themselves at one worker,
+// off and on screen: `small scene at <N> workers against 1: <ratio> (<scene>)`.
 #include <sched.h>
+#include <tessalind/platform/xaml_surface.h>
 #include <tessalind/projection.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +201,22 @@ std::vector<char> saved_png(const Drawer& drawer) {
   return bytes;
 }
 
+// What one pass on screen presents, or nothing when it cannot be read.
+std::vector<char> presented_pixels(const Drawer& drawer, int side) {
+  pass(drawer, false);
+  std::vector<char> pixels(std::size_t(side) * std::size_t(side) * 4);
+  const tessalind::Object image = drawer.graphics->ImageSource();
+  if (TessalindReadPresentedPixels(reinterpret_cast<IUnknown*>(image.abi()), std::uint32_t(side) * 4,
+                                   std::uint32_t(pixels.size()),
+                                   reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr) != S_OK)
+    pixels.clear();
+  return pixels;
+}
+
+std::vector<char> picture(const Drawer& drawer, bool offscreen, int side) {
+  return offscreen ? saved_png(drawer) : presented_pixels(drawer, side);
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -219,9 +238,10 @@ std::vector<double> medians(const Scene& scene, const std::vector<int>& counts, 
     for (std::size_t i = 0; i < drawers.size(); ++i)
       times[i].push_back(turn_ms(drawers[i], offscreen, scene.side >= 2048 ? 1 : 50));
   if (same_pictures) {
-    const std::vector<char> one = saved_png(drawers.front());
+    const std::vector<char> one = picture(drawers.front(), offscreen, scene.side);
     *same_pictures = !one.empty();
-    for (std::size_t i = 1; i < drawers.size(); ++i) *same_pictures &= saved_png(drawers[i]) == one;
+    for (std::size_t i = 1; i < drawers.size(); ++i)
+      *same_pictures &= picture(drawers[i], offscreen, scene.side) == one;
   }
   std::vector<double> result;
   for (const std::vector<double>& t : times) result.push_back(median(t));
@@ -246,16 +266,18 @@ int main() {
   const Scene empty{"an empty pass, 4096 x 4096", 4096, [](const Graphics2D&) {
                       return std::function<void(const Graphics2D&)>([](const Graphics2D&) {});
                     }};
-  for (const bool offscreen : {true, false})
-    std::printf("%s, %s: %.1f ms\n", empty.name, offscreen ? "off screen" : "on screen",
-                medians(empty, {1}, offscreen, nullptr)[0]);
+  for (const bool offscreen : {true, false}) {
+    const std::vector<double> ms = medians(empty, counts, offscreen, nullptr);
+    std::printf("%s, %s: %.1f ms at 1 worker, %.1f ms at %d, %.1f ms at %d\n", empty.name,
+                offscreen ? "off screen" : "on screen", ms[0], ms[1], eight, ms[2], cores);
+  }
   for (const bool offscreen : {true, false})
     for (const Scene& scene : large) {
       bool same = false;
-      const std::vector<double> ms = medians(scene, counts, offscreen, offscreen ? &same : nullptr);
+      const std::vector<double> ms = medians(scene, counts, offscreen, &same);
       const std::string where = std::string(scene.name) + (offscreen ? ", off screen" : ", on screen");
       std::printf("%s: %.1f ms at 1 worker, %.1f ms at %d, %.1f ms at %d%s\n", where.c_str(), ms[0], ms[1],
-                  eight, ms[2], cores, offscreen ? (same ? "; pictures equal" : "; PICTURES DIFFER") : "");
+                  eight, ms[2], cores, same ? "; pictures equal" : "; PICTURES DIFFER");
       std::printf("parallel speedup at %d workers: %.2f (%s)\n", eight, ms[0] / ms[1], where.c_str());
       if (cores != eight)
         std::printf("parallel speedup at %d workers: %.2f (%s)\n", cores, ms[0] / ms[2], where.c_str());
@@ -264,12 +286,14 @@ int main() {
       {"small scene, 200 x 200", 200, [](const Graphics2D& g) { return small(g, 200); }},
       {"small scene, 512 x 512", 512, [](const Graphics2D& g) { return small(g, 512); }},
       {"small scene, 1024 x 1024", 1024, [](const Graphics2D& g) { return small(g, 1024); }}};
-  for (const Scene& scene : smalls) {
-    bool same = false;
-    const std::vector<double> ms = medians(scene, {1, 0}, true, &same);
-    std::printf("small scene at %d workers against 1: %.3f (%s: %.3f ms against %.3f ms%s)\n", cores,
-                ms[1] / ms[0], scene.name, ms[1], ms[0], same ? "; pictures equal" : "; PICTURES DIFFER");
-  }
+  for (const bool offscreen : {true, false})
+    for (const Scene& scene : smalls) {
+      bool same = false;
+      const std::vector<double> ms = medians(scene, {1, 0}, offscreen, &same);
+      std::printf("small scene at %d workers against 1: %.3f (%s, %s: %.3f ms against %.3f ms%s)\n", cores,
+                  ms[1] / ms[0], scene.name, offscreen ? "off screen" : "on screen", ms[1], ms[0],
+                  same ? "; pictures equal" : "; PICTURES DIFFER");
+    }
   tessalind::clear_factory_cache();
   return 0;
 }

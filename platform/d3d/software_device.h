@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/com/com_object.h"
+#include "platform/d2d/pass/worker_pool.h"
 #include "tessalind/platform/d3d11.h"
 
 namespace tessalind::platform {
@@ -33,7 +34,12 @@ class SoftwareDevice final : public ComObject<SoftwareDevice, ID3D11Device1, IDX
   void remove() { removed_.store(true, std::memory_order_release); }
   bool removed() const { return removed_.load(std::memory_order_acquire); }
 
+  // Workers that share the large copies between the device's surfaces and what an image
+  // presents, as many as the workers of a factory made at the same time.
+  d2d::WorkerPool& copy_workers() { return copy_workers_; }
+
  private:
+  d2d::WorkerPool copy_workers_{d2d::WorkerPool::machine_workers()};
   std::atomic<bool> removed_{false};
   INT thread_priority_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/d3d/own_object.h"
+#include "platform/xaml/pixel_row_copy.h"
 
 namespace tessalind::platform {
 
@@ -62,11 +63,11 @@ HRESULT SurfaceImageSource::BeginDraw(RECT updateRect, IDXGISurface** surface, P
     made = DxgiSurface::make(ComPtr<IDXGIDevice>(device_.get()), update_width + at_x, update_height + at_y);
   if (!made) return E_OUTOFMEMORY;
   // The update area starts as what was presented there, so a partial update keeps the rest.
-  for (UINT row = 0; row < update_height; ++row)
-    std::memcpy(made->pixels() + (at_y + row) * made->stride() + std::size_t{at_x} * 4,
-                presented_.get() + (std::size_t(updateRect.top) + row) * width_ * 4 +
-                    std::size_t(updateRect.left) * 4,
-                std::size_t{update_width} * 4);
+  copy_pixel_rows(
+      device_->copy_workers(),
+      {presented_.get() + std::size_t(updateRect.top) * width_ * 4 + std::size_t(updateRect.left) * 4,
+       std::size_t{width_} * 4, made->pixels() + at_y * made->stride() + std::size_t{at_x} * 4,
+       made->stride(), update_width, update_height, false});
   drawing_ = made;
   update_ = updateRect;
   offset_ = next_offset_;
@@ -78,18 +79,16 @@ HRESULT SurfaceImageSource::BeginDraw(RECT updateRect, IDXGISurface** surface, P
 HRESULT SurfaceImageSource::EndDraw() {
   std::lock_guard hold(lock_);
   if (!drawing_) return DXGI_ERROR_INVALID_CALL;
-  const UINT update_width = static_cast<UINT>(update_.right - update_.left);
-  for (std::int32_t row = 0; row < update_.bottom - update_.top; ++row) {
-    std::uint8_t* to =
-        presented_.get() + (std::size_t(update_.top) + row) * width_ * 4 + std::size_t(update_.left) * 4;
-    std::memcpy(
-        to,
-        drawing_->pixels() + (std::size_t(offset_.y) + row) * drawing_->stride() + std::size_t(offset_.x) * 4,
-        std::size_t{update_width} * 4);
-    // An opaque image shows no transparency: its alpha is full whatever was drawn.
-    if (opaque_)
-      for (UINT x = 0; x < update_width; ++x) to[x * 4 + 3] = 255;
-  }
+  // The draw's own device: the image's may have changed since BeginDraw.
+  const ComPtr<SoftwareDevice> device = SoftwareDevice::from(drawing_->device());
+  // An opaque image shows no transparency: its alpha is full whatever was drawn.
+  copy_pixel_rows(
+      device->copy_workers(),
+      {drawing_->pixels() + std::size_t(offset_.y) * drawing_->stride() + std::size_t(offset_.x) * 4,
+       drawing_->stride(),
+       presented_.get() + std::size_t(update_.top) * width_ * 4 + std::size_t(update_.left) * 4,
+       std::size_t{width_} * 4, std::size_t(update_.right - update_.left),
+       std::size_t(update_.bottom - update_.top), opaque_});
   spare_ = std::move(drawing_);
   return S_OK;
 }

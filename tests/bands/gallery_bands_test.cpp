@@ -1,9 +1,11 @@
 // Large passes are rendered in bands, one per worker: the gallery's pictures, and a few
-// made to cross every band, drawn with 1, 2, 3 and 8 workers save the same PNG bytes.
+// made to cross every band, drawn with 1, 2, 3 and 8 workers save the same PNG bytes, and
+// present the same pixels on screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "scenes.h"
+#include "tessalind/platform/xaml_surface.h"
 
 namespace {
 
@@ -45,6 +48,36 @@ std::vector<char> saved_png(int width, int height, const std::function<void(cons
   return bytes;
 }
 
+// The pixels presented on the surface image source after one pass drawn on screen.
+std::vector<std::uint8_t> presented_pixels(int width, int height,
+                                           const std::function<void(const Graphics2D&)>& draw) {
+  const Graphics2D g(width, height);
+  g.BeginDraw();
+  draw(g);
+  g.EndDraw();
+  std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+  const tessalind::Object image = g.ImageSource();
+  if (TessalindReadPresentedPixels(reinterpret_cast<IUnknown*>(image.abi()), std::uint32_t(width) * 4,
+                                   std::uint32_t(pixels.size()), pixels.data(), nullptr, nullptr) != S_OK)
+    pixels.clear();
+  return pixels;
+}
+
+void expect_same_on_screen_at_every_worker_count(int width, int height,
+                                                 const std::function<void(const Graphics2D&)>& draw,
+                                                 const std::string& name) {
+  std::vector<std::uint8_t> one;
+  for (const int workers : kWorkerCounts) {
+    const Workers set(workers);
+    const std::vector<std::uint8_t> pixels = presented_pixels(width, height, draw);
+    ASSERT_FALSE(pixels.empty()) << name;
+    if (workers == 1)
+      one = pixels;
+    else
+      EXPECT_TRUE(pixels == one) << name << " differs on screen at " << workers << " workers";
+  }
+}
+
 void expect_same_at_every_worker_count(int width, int height,
                                        const std::function<void(const Graphics2D&)>& draw,
                                        const std::string& name) {
@@ -75,6 +108,14 @@ std::function<void(const Graphics2D&)> on_paper(std::function<void(const Graphic
 TEST(Bands, EveryGalleryPictureIsTheSameAtEveryWorkerCount) {
   for (const gallery::Scene& scene : gallery::scenes())
     expect_same_at_every_worker_count(kWidth, kHeight, on_paper(scene.draw), std::string(scene.file));
+}
+
+// On screen the image's surface is filled from, and copied out into, the presented pixels
+// around each pass, on the same workers.
+TEST(Bands, EveryGalleryPictureIsTheSameOnScreenAtEveryWorkerCount) {
+  for (const gallery::Scene& scene : gallery::scenes())
+    expect_same_on_screen_at_every_worker_count(kWidth, kHeight, on_paper(scene.draw),
+                                                std::string(scene.file));
 }
 
 // The same pictures drawn 2.3 times larger, through the resolution, so that every shape,

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "tests/platform/d2d/device_stack.h"
 
 namespace {
@@ -244,3 +249,65 @@ TEST(SurfaceImageSource, AnOpaqueImagePresentsFullAlpha) {
 }
 
 }  // namespace
+
+// Large updates, whose copies into the surface and out to the presented pixels are shared
+// among the device's workers, beside small ones that stay on the calling thread: at every
+// worker count, each BeginDraw hands out what was presented there and each EndDraw presents
+// exactly the update area, wherever the offset puts it in the surface.
+TEST(SurfaceImageSource, LargeAndSmallUpdatesAtOffsetsPresentTheSamePixelsAtEveryWorkerCount) {
+  constexpr int width = 2048, height = 1100;
+  struct Update {
+    RECT area;
+    POINT offset;
+  };
+  const Update updates[] = {{{0, 0, width, height}, {0, 0}},
+                            {{20, 10, width - 8, height - 10}, {13, 29}},
+                            {{5, 7, 70, 60}, {3, 0}},
+                            {{0, 40, width, height}, {0, 400}}};
+  for (const int workers : {1, 2, 3, 8})
+    for (const bool opaque : {false, true}) {
+      setenv("TESSALIND_WORKERS", std::to_string(workers).c_str(), 1);
+      ComPtr<IDXGIDevice> device = make_dxgi_device();
+      unsetenv("TESSALIND_WORKERS");
+      ComPtr<ISurfaceImageSourceFactory> factory;
+      const tessalind::HString name(u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
+      ASSERT_EQ(RoGetActivationFactory(name.get(), ISurfaceImageSourceFactory::iid, factory.put_void()),
+                S_OK);
+      ComPtr<ISurfaceImageSource> image;
+      ASSERT_EQ(factory->CreateInstanceWithDimensionsAndOpacity(width, height, opaque, nullptr, nullptr,
+                                                                image.put()),
+                S_OK);
+      auto native = image.as<ISurfaceImageSourceNative>();
+      ASSERT_EQ(native->SetDevice(device.get()), S_OK);
+      std::vector<std::uint32_t> expected(std::size_t{width} * height, 0);
+      std::uint32_t seed = 0x01020304;
+      for (const Update& update : updates) {
+        const std::string where = std::to_string(workers) + " workers, " + (opaque ? "opaque, " : "") +
+                                  "update at " + std::to_string(update.area.left) + "," +
+                                  std::to_string(update.area.top);
+        ASSERT_EQ(TessalindSetSurfaceOffset(image.get(), update.offset.x, update.offset.y), S_OK);
+        ComPtr<IDXGISurface> surface;
+        POINT offset{};
+        ASSERT_EQ(native->BeginDraw(update.area, surface.put(), &offset), S_OK) << where;
+        DXGI_MAPPED_RECT mapped{};
+        ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_READ | DXGI_MAP_WRITE), S_OK);
+        bool began_with_presented = true;
+        seed = seed * 1664525u + 1013904223u;
+        for (int y = update.area.top; y < update.area.bottom; ++y) {
+          auto* row = reinterpret_cast<std::uint32_t*>(mapped.pBits +
+                                                       (offset.y + y - update.area.top) * mapped.Pitch) +
+                      offset.x - update.area.left;
+          for (int x = update.area.left; x < update.area.right; ++x) {
+            std::uint32_t& at = expected[std::size_t(y) * width + std::size_t(x)];
+            began_with_presented &= row[x] == at;
+            row[x] = seed ^ (std::uint32_t(x) * 2654435761u + std::uint32_t(y) * 40503u);
+            at = opaque ? row[x] | 0xFF000000u : row[x];
+          }
+        }
+        surface->Unmap();
+        EXPECT_TRUE(began_with_presented) << where;
+        ASSERT_EQ(native->EndDraw(), S_OK) << where;
+        EXPECT_TRUE(read_presented(image.get()).values == expected) << where;
+      }
+    }
+}
