@@ -128,8 +128,8 @@ void DeviceContext::render_list() {
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
     const engine::PixelBuffer pixels = target_->buffer();
     // A short list is cut finer, for the cores to even out its shapes' uneven rows: repeating
-    // its few shapes in more bands costs little.
-    const int per_core = list_.commands().size() <= few_commands ? 4 : 1;
+    // its few shapes in more bands costs little. One core granted draws one band, on this thread.
+    const int per_core = cores.granted() > 1 && list_.commands().size() <= few_commands ? 4 : 1;
     const int count = std::max(1, std::min(cores.granted() * per_core, pixels.height / fewest_band_rows));
     bands_.clear();
     for (int band = 0; band < count; ++band)
