@@ -100,6 +100,12 @@ bool DeviceContext::defers() const {
          size.height >= UINT32{2 * fewest_band_rows};
 }
 
+void DeviceContext::draw(PaintShape shape, float reach) {
+  // Only a recorded shape needs its rows: bounding a path with arcs flattens them.
+  if (defers()) shape.bound_rows(reach);
+  draw(Command(std::move(shape)));
+}
+
 void DeviceContext::draw(Command command) {
   if (!defers()) {
     const auto hold = hold_pixels();
@@ -245,8 +251,7 @@ void DeviceContext::fill(engine::Path path, ID2D1Brush* brush) {
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
-  shape.bound_rows(0);
-  draw(std::move(shape));
+  draw(std::move(shape), 0);
 }
 
 void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
@@ -268,8 +273,8 @@ void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
-  shape.bound_rows(stroke_reach(width, shape.style, shape.transform));
-  draw(std::move(shape));
+  const float reach = stroke_reach(width, shape.style, shape.transform);
+  draw(std::move(shape), reach);
 }
 
 void DeviceContext::stroke(engine::Path path, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
@@ -505,8 +510,7 @@ void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
-  shape.bound_rows(0);
-  draw(std::move(shape));
+  draw(std::move(shape), 0);
 }
 
 void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
@@ -573,8 +577,7 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
   };
   shape.keep_source = ComPtr<IUnknown>(static_cast<ID2D1Bitmap1*>(own.get()));
   shape.opacity = unit_to_byte(opacity);
-  shape.bound_rows(0);
-  draw(std::move(shape));
+  draw(std::move(shape), 0);
   if (drawn_into) render_pending();
 }
 

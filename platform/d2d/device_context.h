@@ -226,6 +226,8 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   bool defers() const;
   // Renders the command now (call by call) or adds it to the pass's list.
   void draw(Command command);
+  // The same for a shape whose outline reaches `reach` device pixels past its path.
+  void draw(PaintShape shape, float reach);
   // Renders what the list holds and empties it, its mutex held.
   void render_list();
   void render_pending() override;
