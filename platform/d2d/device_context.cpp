@@ -106,11 +106,15 @@ void DeviceContext::draw(PaintShape shape, float reach) {
   draw(Command(std::move(shape)));
 }
 
+BandRenderer& DeviceContext::whole_target_band() {
+  if (bands_.empty()) bands_.emplace_back(target_->buffer(), 0, target_->buffer().height);
+  return bands_.front();
+}
+
 void DeviceContext::draw(Command command) {
   if (!defers()) {
     const auto hold = hold_pixels();
-    if (bands_.empty()) bands_.emplace_back(target_->buffer(), 0, target_->buffer().height);
-    bands_.front().draw(command);
+    whole_target_band().draw(command);
     return;
   }
   if (!pending_) {
@@ -583,7 +587,22 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
 
 namespace {
 
-// Glyph masks copied into a command, row by row.
+// Glyph masks into a paint sink, row by row, when a pass is drawn call by call.
+class MaskPainter final : public GlyphMaskVisitor {
+ public:
+  explicit MaskPainter(engine::SpanSink& sink) : sink_(sink) {}
+  void glyph(const GlyphMask& mask) override {
+    if (!mask.coverage || mask.width <= 0) return;
+    for (int row = 0; row < mask.height; ++row)
+      sink_.blend_row(mask.top + row, mask.left, mask.width,
+                      mask.coverage + std::ptrdiff_t{row} * mask.stride);
+  }
+
+ private:
+  engine::SpanSink& sink_;
+};
+
+// Glyph masks copied into a command, row by row, when a pass is recorded.
 class MaskCopier final : public GlyphMaskVisitor {
  public:
   explicit MaskCopier(PaintMasks& masks) : masks_(masks) {}
@@ -617,6 +636,13 @@ HRESULT DeviceContext::paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLY
     return run.fontFace ? E_NOTIMPL : E_INVALIDARG;  // no face, or one whose glyphs are not handed out
   if (run.glyphCount == 0) return S_OK;
   if (!run.glyphIndices) return E_INVALIDARG;
+  if (!defers()) {
+    const auto hold = hold_pixels();
+    PaintSink sink(whole_target_band().current_surface(), clip_, color);
+    MaskPainter painter(sink);
+    return glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
+                                state_.textAntialiasMode, measuring, painter);
+  }
   PaintMasks masks;
   masks.clip = clip_;
   masks.color = color;

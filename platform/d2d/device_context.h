@@ -224,6 +224,8 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   // Whether this target's drawing is recorded to be rendered later in bands, or rendered
   // call by call.
   bool defers() const;
+  // The one band a pass drawn call by call draws in, over the whole target.
+  BandRenderer& whole_target_band();
   // Renders the command now (call by call) or adds it to the pass's list.
   void draw(Command command);
   // The same for a shape whose outline reaches `reach` device pixels past its path.

@@ -19,6 +19,8 @@ class BandRenderer {
   void zero_rows();
   // Whether a layer opened in an earlier run is still open here.
   bool has_open_layers() const { return !layers_.empty(); }
+  // What the band draws into now: the target's rows, or the top layer open in the band.
+  Surface current_surface();
 
  private:
   struct BandLayer {
@@ -29,7 +31,6 @@ class BandRenderer {
     bool ignore_alpha;
   };
 
-  Surface current_surface();
   engine::FillOptions band_options(engine::FillOptions options) const;
   void paint(const PaintShape& shape);
   void paint(const PaintMasks& masks);
