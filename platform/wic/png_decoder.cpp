@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstring>
 
-
 namespace tessalind::platform::wic {
 namespace {
 
@@ -236,6 +235,19 @@ HRESULT decode(const BYTE* bytes, std::size_t size, bool as_bgra, const FrameHea
   return S_OK;
 }
 
+// The fast path's outcome as a result: S_FALSE where it declines the file, for libpng to decode.
+HRESULT result_of(FastDecode outcome) {
+  switch (outcome) {
+    case FastDecode::decoded:
+      return S_OK;
+    case FastDecode::out_of_memory:
+      return E_OUTOFMEMORY;
+    case FastDecode::declined:
+      break;
+  }
+  return S_FALSE;
+}
+
 class PngContainer final : public ImageContainer {
  public:
   explicit PngContainer(FileBytes bytes) : bytes_(std::move(bytes)) {}
@@ -258,16 +270,8 @@ class PngContainer final : public ImageContainer {
  private:
   // S_FALSE where the fast path declines the file.
   HRESULT decode_fast(const GUID& format, const FrameRows& rows) const {
-    switch (
-        decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format, format, rows)) {
-      case FastDecode::decoded:
-        return S_OK;
-      case FastDecode::out_of_memory:
-        return E_OUTOFMEMORY;
-      case FastDecode::declined:
-        break;
-    }
-    return S_FALSE;
+    return result_of(
+        decode_png_fast(bytes_->data(), bytes_->size(), fast_facts_, header_.pixel_format, format, rows));
   }
 
   FileBytes bytes_;
@@ -310,16 +314,8 @@ HRESULT decode_png_with_fast_path(const BYTE* bytes, std::size_t size, FrameHead
   HRESULT hr = read_header(bytes, size, false, header, &facts);
   if (SUCCEEDED(hr)) hr = allocate_frame_pixels(header, pixels);
   if (FAILED(hr)) return hr;
-  switch (decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format,
-                          rows_of(header, pixels), whole_inflate_limit)) {
-    case FastDecode::decoded:
-      return S_OK;
-    case FastDecode::out_of_memory:
-      return E_OUTOFMEMORY;
-    case FastDecode::declined:
-      break;
-  }
-  return S_FALSE;
+  return result_of(decode_png_fast(bytes, size, facts, header.pixel_format, header.pixel_format,
+                                   rows_of(header, pixels), whole_inflate_limit));
 }
 
 }  // namespace tessalind::platform::wic

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/wic/huge_page_buffer.h"
+#include "platform/wic/paeth_lanes.h"
 
 namespace tessalind::platform::wic {
 namespace {
@@ -75,8 +76,6 @@ void put_chunk(std::vector<BYTE>& out, const char* type, const BYTE* data, std::
   put_big_endian(out, libdeflate_crc32(0, out.data() + start, length + 4));
 }
 
-inline __m128i absolute16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
-
 // Sixteen filtered bytes from the row (a the bytes one pixel before, b above, c above a), and their sum as
 // signed values.
 inline __m128i paeth16(__m128i x, __m128i a, __m128i b, __m128i c) {
@@ -86,13 +85,7 @@ inline __m128i paeth16(__m128i x, __m128i a, __m128i b, __m128i c) {
     const __m128i a16 = h ? _mm_unpackhi_epi8(a, zero) : _mm_unpacklo_epi8(a, zero);
     const __m128i b16 = h ? _mm_unpackhi_epi8(b, zero) : _mm_unpacklo_epi8(b, zero);
     const __m128i c16 = h ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
-    const __m128i pa = absolute16(_mm_sub_epi16(b16, c16));
-    const __m128i pb = absolute16(_mm_sub_epi16(a16, c16));
-    const __m128i pc = absolute16(_mm_sub_epi16(_mm_add_epi16(a16, b16), _mm_add_epi16(c16, c16)));
-    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
-    const __m128i b_or_c = _mm_or_si128(_mm_andnot_si128(not_b, b16), _mm_and_si128(not_b, c16));
-    halves[h] = _mm_or_si128(_mm_andnot_si128(not_a, a16), _mm_and_si128(not_a, b_or_c));
+    halves[h] = paeth_predictor16(a16, b16, c16);
   }
   return _mm_sub_epi8(x, _mm_packus_epi16(halves[0], halves[1]));
 }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/wic/paeth_lanes.h"
+
 namespace tessalind::platform::wic {
 namespace {
 
@@ -43,7 +45,6 @@ inline void store_pixel(std::uint8_t* p, __m128i lanes) {
   const int v = _mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes));
   __builtin_memcpy(p, &v, Bytes);
 }
-inline __m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
 template <std::size_t Bytes>
 void paeth_pixels(std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
@@ -53,14 +54,7 @@ void paeth_pixels(std::uint8_t* row, const std::uint8_t* up, std::size_t n) {
   // Whole pixels only, each read and written as Bytes bytes.
   for (; i + Bytes <= n; i += Bytes) {
     const __m128i b = load_pixel<Bytes>(up + i);
-    const __m128i pa = absolute(_mm_sub_epi16(b, c));
-    const __m128i pb = absolute(_mm_sub_epi16(a, c));
-    const __m128i pc = absolute(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    // a where pa <= pb and pa <= pc; else b where pb <= pc; else c.
-    const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-    const __m128i not_b = _mm_cmpgt_epi16(pb, pc);
-    const __m128i b_or_c = _mm_or_si128(_mm_andnot_si128(not_b, b), _mm_and_si128(not_b, c));
-    const __m128i predictor = _mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(not_a, b_or_c));
+    const __m128i predictor = paeth_predictor16(a, b, c);
     a = _mm_and_si128(_mm_add_epi16(load_pixel<Bytes>(row + i), predictor), mask);
     store_pixel<Bytes>(row + i, a);
     c = b;
