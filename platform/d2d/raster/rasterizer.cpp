@@ -209,6 +209,8 @@ inline void Rasterizer::add_fixed(double x0, double y0, double x1, double y1) {
     std::swap(e.y0, e.y1);
     e.direction = -1;
   }
+  // An edge wholly above or below the rows to sweep touches none of them.
+  if (e.y1 <= rows_top_ * kOne || e.y0 >= rows_bottom_ * kOne) return;
   const int limit = (clip_.right - clip_.left) * kOne;
   if (e.x0 >= limit && e.x1 >= limit) return;
   // Plainly antialiased, only an edge that crosses a row boundary is ever asked for x between

@@ -40,8 +40,9 @@ class Rasterizer {
   // Sweeps the rows and sends the coverage to sink. The shape stays for another render.
   void render(FillMode mode, SpanSink& sink);
   // Until the next reset, renders sweep only rows top..bottom (exclusive) of the clip: a band
-  // of the target. The edges stay as the clip cut them and each swept row starts from the
-  // edges' exact positions at its top, so a row's coverage does not depend on the band.
+  // of the target. Set before the figures are added, which then keep only the edges that reach
+  // those rows. The edges stay as the clip cut them and each swept row starts from the edges'
+  // exact positions at its top, so a row's coverage does not depend on the band.
   void set_rows(int top, int bottom);
   // Gives back edge storage beyond what `edges` need, after an unusually large shape.
   void trim(std::size_t edges);

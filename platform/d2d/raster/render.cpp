@@ -54,6 +54,7 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
                 const FillOptions& options, SpanSink& sink) {
   Scratch& s = scratch();
   s.rasterizer.reset(options.clip, options.antialias, Overlaps::Weighed);
+  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   const Rect cull = cull_rect(options.clip);
   for (const Path* path : paths) {
     if (!path) continue;
@@ -61,7 +62,6 @@ void fill_paths(std::span<const Path* const> paths, FillMode mode, const Transfo
     flatten(*path, transform, drawing_tolerance(options), &cull, s.flat);
     s.rasterizer.add_figures(s.flat);
   }
-  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   s.rasterizer.render(mode, sink);
   trim(s);
 }
@@ -82,10 +82,10 @@ void stroke_path(const Path& path, float width, const StrokeStyleDesc* style, co
     return;
   Scratch& s = scratch();
   s.rasterizer.reset(options.clip, options.antialias, Overlaps::Folded);
+  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   s.outline.clear();
   s.stroker.stroke(path, width, style, transform, drawing_tolerance(options), s.flat, s.outline);
   s.rasterizer.add_figures(s.outline);
-  s.rasterizer.set_rows(options.band_top, options.band_bottom);
   s.rasterizer.render(FillMode::Winding, sink);
   trim(s);
 }
