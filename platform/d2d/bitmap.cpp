@@ -87,13 +87,19 @@ HRESULT Bitmap::over_surface(ComPtr<ID2D1Factory> factory, ID2D1Device* device, 
   DXGI_MAPPED_RECT mapped{};
   if (FAILED(surface->GetDesc(&desc)) || desc.Format != DXGI_FORMAT_B8G8R8A8_UNORM)
     return D2DERR_UNSUPPORTED_PIXEL_FORMAT;
-  if (FAILED(surface->Map(&mapped, DXGI_MAP_READ | DXGI_MAP_WRITE)) || !mapped.pBits ||
-      mapped.Pitch < static_cast<INT>(desc.Width * 4))
+  // The platform's own surface hands out its storage without making a deferred copy: the
+  // bitmap makes it when its pixels are first drawn or read.
+  const ComPtr<DxgiSurface> own = DxgiSurface::from(surface);
+  if (own)
+    mapped = {static_cast<INT>(own->stride()), own->pixels()};
+  else if (FAILED(surface->Map(&mapped, DXGI_MAP_READ | DXGI_MAP_WRITE)))
     return E_INVALIDARG;
+  if (!mapped.pBits || mapped.Pitch < static_cast<INT>(desc.Width * 4)) return E_INVALIDARG;
   auto bitmap = ComPtr<Bitmap>::attach(
       make_object<Bitmap>(std::move(factory), device, desc.Width, desc.Height, properties));
   if (!bitmap) return E_OUTOFMEMORY;
   bitmap->surface_ = ComPtr<IDXGISurface>(surface);
+  bitmap->own_surface_ = own.get();
   bitmap->pixels_ = mapped.pBits;
   bitmap->stride_ = mapped.Pitch;
   *made = std::move(bitmap);
@@ -119,20 +125,25 @@ void Bitmap::GetDpi(FLOAT* dpiX, FLOAT* dpiY) {
 void Bitmap::settle_pixels() const {
   // Every bitmap is made by a device of this platform's factory.
   static_cast<Device*>(device_.get())->pending_drawings().render_all();
-  zero_if_dirty();
+  prepare_rows();
 }
 
-void Bitmap::zero_if_dirty() const {
+void Bitmap::prepare_rows() const {
+  if (own_surface_) own_surface_->settle();
   const std::lock_guard lock(zeroing_);
   if (!dirty_.load(std::memory_order_relaxed)) return;
-  for (UINT32 y = 0; y < height_; ++y)
-    std::memset(pixels_ + std::ptrdiff_t{y} * stride_, 0, std::size_t{width_} * 4);
+  InitialRows::zeroes(int(width_), int(height_)).prepare(storage(), 0, int(height_));
   dirty_.store(false, std::memory_order_release);
 }
 
-bool Bitmap::take_dirty() {
+InitialRows Bitmap::take_initial_rows() {
+  if (!owes_rows()) return {};
+  if (own_surface_)
+    if (const std::optional<DxgiSurface::DeferredCopy> copy = own_surface_->take_deferred_copy())
+      return InitialRows::copy(*copy);
   const std::lock_guard lock(zeroing_);
-  return dirty_.exchange(false, std::memory_order_acq_rel);
+  return dirty_.exchange(false, std::memory_order_acq_rel) ? InitialRows::zeroes(int(width_), int(height_))
+                                                           : InitialRows();
 }
 
 HRESULT Bitmap::copy_in(const D2D1_RECT_U& r, const std::uint8_t* source, std::ptrdiff_t pitch) {
@@ -151,7 +162,7 @@ HRESULT Bitmap::CopyFromBitmap(const D2D1_POINT_2U* destPoint, ID2D1Bitmap* bitm
   if (from_bitmap->device_ != device_)
     from_bitmap->settle_pixels();
   else
-    from_bitmap->zero_if_dirty();
+    from_bitmap->prepare_rows();
   const D2D1_RECT_U src = srcRect ? *srcRect : D2D1_RECT_U{0, 0, from_bitmap->width_, from_bitmap->height_};
   if (src.left >= src.right || src.top >= src.bottom || src.right > from_bitmap->width_ ||
       src.bottom > from_bitmap->height_)

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/d2d/device.h"
+#include "platform/d2d/initial_rows.h"
 #include "platform/d2d/raster/compose.h"
 #include "platform/d2d/resource.h"
 #include "tessalind/platform/wincodec.h"
@@ -70,14 +71,19 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   HRESULT CopyPalette(IWICPalette* palette) override;
   HRESULT CopyPixels(const WICRect* rect, UINT stride, UINT bufferSize, BYTE* buffer) override;
 
-  // The pixels, zeroed first if the storage still holds an old target's.
+  // The pixels, given first what they still owe (zeroes, a surface's deferred copy).
   tessalind::d2d::PixelBuffer buffer() const {
-    if (dirty_.load(std::memory_order_acquire)) zero_if_dirty();
+    if (owes_rows()) prepare_rows();
     return {pixels_, int(width_), int(height_), stride_};
   }
-  // Whether the storage still holds an old target's pixels, handing their zeroing to the
-  // caller (a pass that zeroes its bands' rows on the workers before drawing there).
-  bool take_dirty();
+  // The pixels as they are, for a caller that has taken what they owe.
+  tessalind::d2d::PixelBuffer storage() const { return {pixels_, int(width_), int(height_), stride_}; }
+  // What the pixels still owe, handed to the caller (a pass that gives each band its share on
+  // the workers, or skips it where the band is cleared first); nothing when they owe nothing.
+  InitialRows take_initial_rows();
+  bool owes_rows() const {
+    return dirty_.load(std::memory_order_acquire) || (own_surface_ && own_surface_->has_deferred_copy());
+  }
   const Properties& properties() const { return properties_; }
   ID2D1Device* device() const { return device_.get(); }
   bool ignores_alpha() const { return properties_.format.alphaMode == D2D1_ALPHA_MODE_IGNORE; }
@@ -86,10 +92,10 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   struct FreePixels {
     void operator()(std::uint8_t* p) const { std::free(p); }
   };
-  // Has the device's contexts render what they recorded, and zeroes old pixels, before the
-  // pixels are read or changed.
+  // Has the device's contexts render what they recorded, and gives the pixels what they owe,
+  // before they are read or changed.
   void settle_pixels() const;
-  void zero_if_dirty() const;
+  void prepare_rows() const;
   // Copies a rectangle of rows in: the rectangle is checked against the bitmap first.
   HRESULT copy_in(const D2D1_RECT_U& rect, const std::uint8_t* source, std::ptrdiff_t pitch);
 
@@ -101,6 +107,7 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
   std::unique_ptr<std::uint8_t, FreePixels> own_;
   std::shared_ptr<SparePixels> spare_;  // where own_ goes back to, for a target
   ComPtr<IDXGISurface> surface_;
+  DxgiSurface* own_surface_ = nullptr;      // surface_, when it is this platform's: its deferred copy
   mutable std::atomic<bool> dirty_{false};  // storage taken over from an old target, not yet zeroed
   mutable std::mutex zeroing_;
 };

@@ -30,7 +30,6 @@ constexpr int fewest_band_rows = 16;
 // A list that touches fewer pixels than this (about a millisecond's drawing) is rendered on
 // the calling thread: waking the workers would cost about as much as they save.
 constexpr std::size_t least_banded_work = std::size_t{2} << 20;
-constexpr std::size_t few_commands = 16;
 
 // What the live layers of a pass may hold, pixels and masks together: 64 times the target's
 // bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
@@ -106,15 +105,17 @@ void DeviceContext::draw(PaintShape shape, float reach) {
   draw(Command(std::move(shape)));
 }
 
-BandRenderer& DeviceContext::whole_target_band() {
-  if (bands_.empty()) bands_.emplace_back(target_->buffer(), 0, target_->buffer().height);
+BandRenderer& DeviceContext::whole_target_band(const Command* first) {
+  const engine::PixelBuffer pixels = target_->storage();
+  if (bands_.empty()) bands_.emplace_back(pixels, 0, pixels.height);
+  if (const InitialRows owed = target_->take_initial_rows()) bands_.front().prepare(owed, first);
   return bands_.front();
 }
 
 void DeviceContext::draw(Command command) {
   if (!defers()) {
     const auto hold = hold_pixels();
-    whole_target_band().draw(command);
+    whole_target_band(&command).draw(command);
     return;
   }
   if (!pending_) {
@@ -130,25 +131,26 @@ void DeviceContext::render_list() {
   if (list_.empty()) return;
   const auto hold = hold_pixels();
   WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
-  // Storage taken over from an old target is zeroed by each band, on its worker, before it draws.
-  const bool zero_first = target_->take_dirty();
+  // What the rows owe (zeroes, a surface's deferred copy) each band gives its own, on its worker.
+  const InitialRows owed = target_->take_initial_rows();
   // A list of little work is drawn by the calling thread alone.
   const WorkerPool::CoreClaim cores(list_.work() < least_banded_work ? 1 : workers.workers());
-  // The bands stay as they are while a layer is open in them; otherwise each core granted takes one.
+  // The bands stay as they are while a layer is open in them; otherwise they are cut anew.
   if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
-    const engine::PixelBuffer pixels = target_->buffer();
-    // A short list is cut finer, for the cores to even out its shapes' uneven rows: repeating
-    // its few shapes in more bands costs little. One core granted draws one band, on this thread.
-    const int per_core = cores.granted() > 1 && list_.commands().size() <= few_commands ? 4 : 1;
+    const engine::PixelBuffer pixels = target_->storage();
+    // Four bands a core, taken in turn, even out the uneven work of a pass's rows (a chart's
+    // lower lines wiggle more than its upper ones): repeating the shapes that cross a band edge
+    // costs less. One core granted draws one band, on this thread.
+    const int per_core = cores.granted() > 1 ? 4 : 1;
     const int count = std::max(1, std::min(cores.granted() * per_core, pixels.height / fewest_band_rows));
     bands_.clear();
     for (int band = 0; band < count; ++band)
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
                           int(std::int64_t{pixels.height} * (band + 1) / count));
   }
-  workers.run(int(bands_.size()), [this, zero_first](int band) {
+  workers.run(int(bands_.size()), [this, &owed](int band) {
     BandRenderer& renderer = bands_[std::size_t(band)];
-    if (zero_first) renderer.zero_rows();
+    renderer.prepare(owed, &list_.commands().front());
     for (const Command& command : list_.commands()) renderer.draw(command);
   });
   list_.clear();

@@ -224,8 +224,9 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   // Whether this target's drawing is recorded to be rendered later in bands, or rendered
   // call by call.
   bool defers() const;
-  // The one band a pass drawn call by call draws in, over the whole target.
-  BandRenderer& whole_target_band();
+  // The one band a pass drawn call by call draws in, over the whole target, its rows given what
+  // they owe unless `next`, the command about to be drawn, replaces them.
+  BandRenderer& whole_target_band(const Command* next = nullptr);
   // Renders the command now (call by call) or adds it to the pass's list.
   void draw(Command command);
   // The same for a shape whose outline reaches `reach` device pixels past its path.

@@ -1,6 +1,7 @@
 #include "platform/xaml/surface_image_source.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/d3d/own_object.h"
 #include "platform/xaml/pixel_row_copy.h"
@@ -29,6 +30,20 @@ HRESULT SurfaceImageSource::make(std::int32_t width, std::int32_t height, bool o
 
 SurfaceImageSource::SurfaceImageSource(UINT width, UINT height, bool opaque, std::uint8_t* presented)
     : width_(width), height_(height), opaque_(opaque), presented_(presented) {}
+
+SurfaceImageSource::~SurfaceImageSource() {
+  // A surface still borrowed keeps what it was handed, without the presented pixels' storage.
+  if (drawing_) settle(*drawing_.get());
+}
+
+void SurfaceImageSource::settle(DxgiSurface& surface) {
+  const std::optional<DxgiSurface::DeferredCopy> copy = surface.take_deferred_copy();
+  if (!copy) return;
+  copy_pixel_rows(SoftwareDevice::from(surface.device())->copy_workers(),
+                  {copy->source, copy->source_stride,
+                   surface.pixels() + copy->y * surface.stride() + std::size_t{copy->x} * 4, surface.stride(),
+                   copy->width, copy->height, false});
+}
 
 void* SurfaceImageSource::query_extra(REFIID riid) { return riid == own_iid ? identity() : nullptr; }
 
@@ -63,11 +78,10 @@ HRESULT SurfaceImageSource::BeginDraw(RECT updateRect, IDXGISurface** surface, P
     made = DxgiSurface::make(ComPtr<IDXGIDevice>(device_.get()), update_width + at_x, update_height + at_y);
   if (!made) return E_OUTOFMEMORY;
   // The update area starts as what was presented there, so a partial update keeps the rest.
-  copy_pixel_rows(
-      device_->copy_workers(),
+  // The copy waits until the pixels are looked at: a pass that clears them first skips it.
+  made->defer_copy(
       {presented_.get() + std::size_t(updateRect.top) * width_ * 4 + std::size_t(updateRect.left) * 4,
-       std::size_t{width_} * 4, made->pixels() + at_y * made->stride() + std::size_t{at_x} * 4,
-       made->stride(), update_width, update_height, false});
+       std::size_t{width_} * 4, at_x, at_y, update_width, update_height});
   drawing_ = made;
   update_ = updateRect;
   offset_ = next_offset_;
@@ -81,6 +95,7 @@ HRESULT SurfaceImageSource::EndDraw() {
   if (!drawing_) return DXGI_ERROR_INVALID_CALL;
   // The draw's own device: the image's may have changed since BeginDraw.
   const ComPtr<SoftwareDevice> device = SoftwareDevice::from(drawing_->device());
+  settle(*drawing_.get());
   // An opaque image shows no transparency: its alpha is full whatever was drawn.
   copy_pixel_rows(
       device->copy_workers(),

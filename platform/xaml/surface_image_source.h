@@ -27,6 +27,7 @@ class SurfaceImageSource final
   static HRESULT make(std::int32_t width, std::int32_t height, bool opaque, ComPtr<SurfaceImageSource>* made);
 
   SurfaceImageSource(UINT width, UINT height, bool opaque, std::uint8_t* presented);
+  ~SurfaceImageSource();
 
   void* query_extra(REFIID riid);
 
@@ -42,6 +43,10 @@ class SurfaceImageSource final
   struct FreePixels {
     void operator()(std::uint8_t* p) const { std::free(p); }
   };
+
+  // Makes the open draw's copy of the presented pixels, if it still waits, on the workers of
+  // the surface's device.
+  static void settle(DxgiSurface& surface);
 
   std::mutex lock_;
   const UINT width_;

@@ -25,8 +25,17 @@ void BandRenderer::draw(const Command& command) {
       command);
 }
 
-void BandRenderer::zero_rows() {
-  for (int y = top_; y < bottom_; ++y) std::memset(target_.row(y), 0, std::size_t(target_.width) * 4);
+void BandRenderer::prepare(const InitialRows& owed, const Command* next) {
+  const engine::IntRect area = owed.area(top_, bottom_);
+  if (area.top >= area.bottom) return;
+  // A clear with a hard clip over all of it sets every owed pixel to its colour. (Rows owe only
+  // until something is drawn on them, so no layer is open yet.)
+  if (const auto* clear = next ? std::get_if<ClearArea>(next) : nullptr;
+      clear && !clear->clip.soft && clear->clip.pixels.left <= area.left &&
+      clear->clip.pixels.top <= area.top && clear->clip.pixels.right >= area.right &&
+      clear->clip.pixels.bottom >= area.bottom)
+    return;
+  owed.prepare(target_, top_, bottom_);
 }
 
 Surface BandRenderer::current_surface() {

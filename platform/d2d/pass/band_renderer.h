@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/d2d/initial_rows.h"
 #include "platform/d2d/pass/command_list.h"
 
 namespace tessalind::platform::d2d {
@@ -15,8 +16,9 @@ class BandRenderer {
   BandRenderer(const engine::PixelBuffer& target, int top, int bottom);
 
   void draw(const Command& command);
-  // Zeroes the band's rows of the target.
-  void zero_rows();
+  // Gives the band's rows of the target what they owe, unless `next`, the command to be drawn
+  // on them next, replaces those pixels whatever they hold.
+  void prepare(const InitialRows& owed, const Command* next);
   // Whether a layer opened in an earlier run is still open here.
   bool has_open_layers() const { return !layers_.empty(); }
   // What the band draws into now: the target's rows, or the top layer open in the band.

@@ -41,21 +41,37 @@ void PaintShape::bound_rows(float reach) {
   // Two pixels past the bounds cover antialiased edges and flattening within tolerance.
   constexpr float margin = 2;
   float low = INFINITY, high = -INFINITY;
+  const auto take = [&](engine::Point p) {
+    const float y = transform.apply(p).y;
+    low = std::fmin(low, y);
+    high = std::fmax(high, y);
+  };
+  // An arc keeps within its ellipse's largest radius r of the centre, and the centre within r
+  // of both ends; r is the larger radius, grown as far as the end point may make it grow. The
+  // cubic pieces it is drawn with stray from the ellipse by well under 1% of r.
+  const float stretch = transform.max_scale();
+  const auto take_arc = [&](engine::Point from, engine::Point to, const engine::Arc& arc) {
+    const float large = std::max(std::fabs(arc.radius_x), std::fabs(arc.radius_y));
+    const float small = std::min(std::fabs(arc.radius_x), std::fabs(arc.radius_y));
+    if (!(small > 0)) return;  // drawn as a line
+    const float half_chord = std::hypot(to.x - from.x, to.y - from.y) / 2;
+    const float reach_of_arc = 2.02f * stretch * std::max(large, large * half_chord / small);
+    const float y0 = transform.apply(from).y, y1 = transform.apply(to).y;
+    low = std::fmin(low, std::fmax(y0, y1) - reach_of_arc);
+    high = std::fmax(high, std::fmin(y0, y1) + reach_of_arc);
+  };
   for (const engine::Path* path : shape.paths) {
-    // Curves keep inside their control points' hull; arcs are bounded by their flattening.
-    if (!path->arcs().empty()) {
-      engine::Rect box{};
-      if (!path->bounds(transform, &box)) continue;
-      low = std::fmin(low, box.top);
-      high = std::fmax(high, box.bottom);
-      continue;
+    // Curves keep inside their control points' hull.
+    for (const engine::Figure& figure : path->figures()) {
+      take(figure.start);
+      if (path->arcs().empty()) continue;
+      engine::Point from = figure.start;
+      for (const engine::Segment& segment : path->segments_of(figure)) {
+        const engine::Point to = path->end_of(segment);
+        if (segment.kind == engine::SegmentKind::Arc) take_arc(from, to, path->arcs()[segment.arc_index]);
+        from = to;
+      }
     }
-    const auto take = [&](engine::Point p) {
-      const float y = transform.apply(p).y;
-      low = std::fmin(low, y);
-      high = std::fmax(high, y);
-    };
-    for (const engine::Figure& figure : path->figures()) take(figure.start);
     for (const engine::Point& p : path->points()) take(p);
   }
   if (!(low <= high)) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,128 @@ TEST(SurfaceImageSource, AnOpaqueImagePresentsFullAlpha) {
   fill_update_area(surface.get(), offset, RECT{0, 0, 2, 2}, 0x00000010);
   native->EndDraw();
   EXPECT_EQ(read_presented(image.get()).at(1, 1), 0xFF000010u);
+}
+
+// A drawing pass on a borrowed surface, beside the surface image source: the update area
+// starts as what was presented, whether the pass is drawn call by call or in bands, unless
+// what the pass draws first replaces it whole.
+TEST(SurfaceImageSource, APassOnTheSurfaceStartsFromWhatWasPresentedUnlessItClearsItFirst) {
+  // Large enough for a pass over the whole update to be drawn in bands.
+  constexpr int width = 2048, height = 1100;
+  const RECT update{16, 8, width - 16, height - 8};
+  const D2D1_RECT_F whole{0, 0, float(update.right - update.left), float(update.bottom - update.top)};
+  constexpr D2D1_COLOR_F red{1, 0, 0, 1}, blue{0, 0, 1, 1}, none{0, 0, 0, 0};
+  constexpr std::uint32_t opaque_red = 0xFFFF0000u, opaque_blue = 0xFF0000FFu;
+  struct Case {
+    const char* what;
+    std::function<void(ID2D1DeviceContext*)> draw;
+    std::uint32_t middle, left_edge, right_edge;  // presented at those points of the update; 0: blended
+  };
+  const auto clear_in = [&](ID2D1DeviceContext* c, D2D1_RECT_F clip, D2D1_ANTIALIAS_MODE mode) {
+    c->PushAxisAlignedClip(&clip, mode);
+    c->Clear(&blue);
+    c->PopAxisAlignedClip();
+  };
+  const Case cases[] = {
+      {"a transparent fill over it all",
+       [&](ID2D1DeviceContext* c) {
+         ComPtr<ID2D1SolidColorBrush> clear_brush;
+         c->CreateSolidColorBrush(&none, nullptr, clear_brush.put());
+         c->FillRectangle(&whole, clear_brush.get());
+       },
+       opaque_red, opaque_red, opaque_red},
+      {"a clear", [&](ID2D1DeviceContext* c) { c->Clear(&blue); }, opaque_blue, opaque_blue, opaque_blue},
+      {"a clear of the left half",
+       [&](ID2D1DeviceContext* c) {
+         clear_in(c, {0, 0, whole.right / 2, whole.bottom}, D2D1_ANTIALIAS_MODE_ALIASED);
+       },
+       opaque_red, opaque_blue, opaque_red},
+      {"a clear under a clip half a pixel in, antialiased",
+       [&](ID2D1DeviceContext* c) {
+         clear_in(c, {0.5f, 0.5f, whole.right - 0.5f, whole.bottom - 0.5f},
+                  D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+       },
+       opaque_blue, 0, 0},
+      {"a clear inside a layer",
+       [&](ID2D1DeviceContext* c) {
+         const D2D1_LAYER_PARAMETERS1 layer{
+             whole, nullptr, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, {1, 0, 0, 1, 0, 0},
+             1.0f,  nullptr, D2D1_LAYER_OPTIONS1_NONE};
+         c->PushLayer(&layer, nullptr);
+         c->Clear(&none);
+         c->PopLayer();
+       },
+       opaque_red, opaque_red, opaque_red},
+  };
+  for (const int workers : {1, 8})
+    for (const Case& c : cases) {
+      const std::string where = std::string(c.what) + ", " + std::to_string(workers) + " workers";
+      setenv("TESSALIND_WORKERS", std::to_string(workers).c_str(), 1);
+      ComPtr<IDXGIDevice> dxgi = make_dxgi_device();
+      ComPtr<ID2D1Factory1> factory = RenderContext::new_factory();
+      unsetenv("TESSALIND_WORKERS");
+      ComPtr<ID2D1Device> device;
+      ASSERT_EQ(factory->CreateDevice(dxgi.get(), device.put()), S_OK);
+      ComPtr<ID2D1DeviceContext> context;
+      ASSERT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
+      ComPtr<ISurfaceImageSource> image = make_surface_image_source(width, height);
+      auto native = image.as<ISurfaceImageSourceNative>();
+      ASSERT_EQ(native->SetDevice(dxgi.get()), S_OK);
+      // Each BeginDraw hands out a surface of its own size: the second one starts zeroed, so
+      // only the presented pixels make it red.
+      const auto pass = [&](RECT area, const std::function<void(ID2D1DeviceContext*)>& draw) {
+        ComPtr<IDXGISurface> surface;
+        POINT offset{};
+        ASSERT_EQ(native->BeginDraw(area, surface.put(), &offset), S_OK);
+        ComPtr<ID2D1Bitmap1> target;
+        ASSERT_EQ(context->CreateBitmapFromDxgiSurface(surface.get(), nullptr, target.put()), S_OK);
+        context->SetTarget(target.get());
+        context->BeginDraw();
+        const D2D1_MATRIX_3X2_F at{1, 0, 0, 1, float(offset.x), float(offset.y)};
+        context->SetTransform(&at);
+        draw(context.get());
+        ASSERT_EQ(context->EndDraw(nullptr, nullptr), S_OK);
+        context->SetTarget(nullptr);
+        ASSERT_EQ(native->EndDraw(), S_OK);
+      };
+      pass(RECT{0, 0, width, height}, [&](ID2D1DeviceContext* d) { d->Clear(&red); });
+      pass(update, c.draw);
+      const Pixels presented = read_presented(image.get());
+      const auto expect = [&](int x, int y, std::uint32_t wanted, const char* point) {
+        const std::uint32_t got = presented.at(std::uint32_t(x), std::uint32_t(y));
+        if (wanted)
+          EXPECT_EQ(got, wanted) << where << ", " << point;
+        else  // the edge pixel is blue a quarter over the red, not over zeroes
+          EXPECT_TRUE((got >> 16 & 0xFF) > 0x80 && (got & 0xFF) > 0x20 && got >> 24 == 0xFF)
+              << where << ", " << point << ": " << std::hex << got;
+      };
+      expect(width / 2 + 10, height / 2, c.middle, "middle");
+      expect(update.left, update.top, c.left_edge, "top left corner");
+      expect(update.right - 1, update.bottom - 1, c.right_edge, "bottom right corner");
+      expect(update.left - 1, update.top - 1, opaque_red, "outside the update");
+    }
+}
+
+// A surface still borrowed when its image goes holds what was presented there.
+TEST(SurfaceImageSource, ASurfaceBorrowedWhenItsImageGoesHoldsWhatWasPresented) {
+  ComPtr<IDXGIDevice> device = make_dxgi_device();
+  ComPtr<ISurfaceImageSource> image = make_surface_image_source(600, 400);
+  auto native = image.as<ISurfaceImageSourceNative>();
+  ASSERT_EQ(native->SetDevice(device.get()), S_OK);
+  ComPtr<IDXGISurface> surface;
+  POINT offset{};
+  ASSERT_EQ(native->BeginDraw(RECT{0, 0, 600, 400}, surface.put(), &offset), S_OK);
+  fill_update_area(surface.get(), offset, RECT{0, 0, 600, 400}, 0xFF102030u);
+  ASSERT_EQ(native->EndDraw(), S_OK);
+  ASSERT_EQ(native->BeginDraw(RECT{100, 50, 300, 250}, surface.put(), &offset), S_OK);
+  native = nullptr;
+  image = nullptr;
+  DXGI_MAPPED_RECT mapped{};
+  ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_READ), S_OK);
+  EXPECT_EQ(
+      reinterpret_cast<const std::uint32_t*>(mapped.pBits + (offset.y + 199) * mapped.Pitch)[offset.x + 199],
+      0xFF102030u);
+  surface->Unmap();
 }
 
 }  // namespace

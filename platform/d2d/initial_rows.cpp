@@ -1,0 +1,43 @@
+#include "platform/d2d/initial_rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessalind::platform::d2d {
+
+InitialRows InitialRows::zeroes(int width, int height) {
+  InitialRows rows;
+  rows.kind_ = Kind::Zeroes;
+  rows.area_ = {0, 0, width, height};
+  return rows;
+}
+
+InitialRows InitialRows::copy(const DxgiSurface::DeferredCopy& copy) {
+  InitialRows rows;
+  rows.kind_ = Kind::Copy;
+  rows.area_ = {int(copy.x), int(copy.y), int(copy.x + copy.width), int(copy.y + copy.height)};
+  rows.copy_ = copy;
+  return rows;
+}
+
+tessalind::d2d::IntRect InitialRows::area(int top, int bottom) const {
+  return {area_.left, std::max(top, area_.top), area_.right, std::min(bottom, area_.bottom)};
+}
+
+void InitialRows::prepare(const tessalind::d2d::PixelBuffer& target, int top, int bottom) const {
+  switch (kind_) {
+    case Kind::Nothing:
+      return;
+    case Kind::Zeroes: {
+      const tessalind::d2d::IntRect rows = area(top, bottom);
+      for (int y = rows.top; y < rows.bottom; ++y)
+        std::memset(target.row(y), 0, std::size_t(target.width) * 4);
+      return;
+    }
+    case Kind::Copy:
+      copy_->copy_rows(target.pixels, std::size_t(target.stride), top, bottom);
+      return;
+  }
+}
+
+}  // namespace tessalind::platform::d2d
