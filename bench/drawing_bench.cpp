@@ -14,7 +14,8 @@
 // process of its own, so the whole measurement is made in several sessions and each ratio is
 // the median of the sessions' ratios. Each scene's picture is compared with each peer's (the
 // mean difference of the channels, 0-255). Prints the ratios: absolute times on a shared
-// machine mean little.
+// machine mean little. Then the threads mode (drawing_threads.h) and the parallel mode
+// (drawing_parallel.h): large passes at one worker and at every worker.
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -32,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/drawing_parallel.h"
 #include "bench/drawing_scenes.h"
 #include "bench/drawing_threads.h"
 #include "tessalind/projection.h"
@@ -553,6 +555,7 @@ int main(int argc, char** argv) {
   try {
     drawing_bench::compare_scenes(argc > 1 ? &picture_folder : nullptr, only);
     if (only.empty() && !run_thread_scaling().pictures_identical) return 1;
+    if (only.empty() && !run_parallel_speedups()) return 1;
   } catch (const tessalind::hresult_error& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -1,12 +1,6 @@
-// Large passes rendered in bands on the workers beside the same passes on one thread: a
-// 200-point even-odd star, a map of thousands of translucent polygons and a chart of long
-// round-joined polylines with labels, all at 4096 x 4096 through Graphics2D, on screen and
-// off screen. Graphics2D objects made with TESSALIND_WORKERS at 1, 8 and unset (every core
-// the process may use) take turns; medians are printed with
-// `parallel speedup at <N> workers: <x> (<scene>)`, and each scene's picture (its PNG off
-// screen, the presented pixels on screen) is compared across the worker counts. Then small
-// scenes, whose passes and copies stay on the calling thread, beside themselves at one worker,
-// off and on screen: `small scene at <N> workers against 1: <ratio> (<scene>)`.
+// Large passes rendered in bands on the workers beside the same passes on one thread.
+#include "bench/drawing_parallel.h"
+
 #include <sched.h>
 #include <tessalind/platform/xaml_surface.h>
 #include <tessalind/projection.h>
@@ -250,7 +244,8 @@ std::vector<double> medians(const Scene& scene, const std::vector<int>& counts, 
 
 }  // namespace
 
-int main() {
+bool run_parallel_speedups() {
+  bool every_picture_equal = true;
   const int cores = machine_cores();
   const int eight = std::min(8, cores);
   const std::vector<int> counts = {1, eight, 0};
@@ -276,6 +271,7 @@ int main() {
       bool same = false;
       const std::vector<double> ms = medians(scene, counts, offscreen, &same);
       const std::string where = std::string(scene.name) + (offscreen ? ", off screen" : ", on screen");
+      every_picture_equal &= same;
       std::printf("%s: %.1f ms at 1 worker, %.1f ms at %d, %.1f ms at %d%s\n", where.c_str(), ms[0], ms[1],
                   eight, ms[2], cores, same ? "; pictures equal" : "; PICTURES DIFFER");
       std::printf("parallel speedup at %d workers: %.2f (%s)\n", eight, ms[0] / ms[1], where.c_str());
@@ -290,10 +286,10 @@ int main() {
     for (const Scene& scene : smalls) {
       bool same = false;
       const std::vector<double> ms = medians(scene, {1, 0}, offscreen, &same);
+      every_picture_equal &= same;
       std::printf("small scene at %d workers against 1: %.3f (%s, %s: %.3f ms against %.3f ms%s)\n", cores,
                   ms[1] / ms[0], scene.name, offscreen ? "off screen" : "on screen", ms[1], ms[0],
                   same ? "; pictures equal" : "; PICTURES DIFFER");
     }
-  tessalind::clear_factory_cache();
-  return 0;
+  return every_picture_equal;
 }
