@@ -230,7 +230,7 @@ std::vector<double> medians(const Scene& scene, const std::vector<int>& counts, 
   std::vector<std::vector<double>> times(counts.size());
   for (int round = 0; round < rounds; ++round)
     for (std::size_t i = 0; i < drawers.size(); ++i)
-      times[i].push_back(turn_ms(drawers[i], offscreen, scene.side >= 2048 ? 1 : 50));
+      times[i].push_back(turn_ms(drawers[i], offscreen, scene.side >= 2048 ? 3 : 50));
   if (same_pictures) {
     const std::vector<char> one = picture(drawers.front(), offscreen, scene.side);
     *same_pictures = !one.empty();

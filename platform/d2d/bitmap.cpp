@@ -126,6 +126,8 @@ void Bitmap::settle_pixels() const {
   // Every bitmap is made by a device of this platform's factory.
   static_cast<Device*>(device_.get())->pending_drawings().render_all();
   prepare_rows();
+  // Whoever settles the pixels may change them.
+  if (own_surface_) own_surface_->mark_changed();
 }
 
 void Bitmap::prepare_rows() const {
@@ -139,7 +141,7 @@ void Bitmap::prepare_rows() const {
 InitialRows Bitmap::take_initial_rows() {
   if (!owes_rows()) return {};
   if (own_surface_)
-    if (const std::optional<DxgiSurface::DeferredCopy> copy = own_surface_->take_deferred_copy())
+    if (const std::optional<DxgiSurface::SharedRows> copy = own_surface_->take_deferred_copy())
       return InitialRows::copy(*copy);
   const std::lock_guard lock(zeroing_);
   return dirty_.exchange(false, std::memory_order_acq_rel) ? InitialRows::zeroes(int(width_), int(height_))

@@ -85,6 +85,8 @@ class Bitmap final : public Resource<Bitmap, ID2D1Bitmap1, IWICBitmapSource> {
     return dirty_.load(std::memory_order_acquire) || (own_surface_ && own_surface_->has_deferred_copy());
   }
   const Properties& properties() const { return properties_; }
+  // The platform's own surface the pixels are, or null.
+  DxgiSurface* own_surface() const { return own_surface_; }
   ID2D1Device* device() const { return device_.get(); }
   bool ignores_alpha() const { return properties_.format.alphaMode == D2D1_ALPHA_MODE_IGNORE; }
 

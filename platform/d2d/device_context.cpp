@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "platform/d2d/bitmap_sampler.h"
@@ -109,6 +110,7 @@ BandRenderer& DeviceContext::whole_target_band(const Command* first) {
   const engine::PixelBuffer pixels = target_->storage();
   if (bands_.empty()) bands_.emplace_back(pixels, 0, pixels.height);
   if (const InitialRows owed = target_->take_initial_rows()) bands_.front().prepare(owed, first);
+  if (DxgiSurface* surface = target_->own_surface()) surface->mark_changed();
   return bands_.front();
 }
 
@@ -127,7 +129,7 @@ void DeviceContext::draw(Command command) {
   if (list_.full()) render_list();
 }
 
-void DeviceContext::render_list() {
+void DeviceContext::render_list(bool pass_ends) {
   if (list_.empty()) return;
   const auto hold = hold_pixels();
   WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
@@ -148,12 +150,21 @@ void DeviceContext::render_list() {
       bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
                           int(std::int64_t{pixels.height} * (band + 1) / count));
   }
-  workers.run(int(bands_.size()), [this, &owed](int band) {
+  DxgiSurface* surface = target_->own_surface();
+  const std::optional<DxgiSurface::SharedRows> copy_out =
+      surface && pass_ends ? surface->expected_copy_out() : std::nullopt;
+  const std::uint64_t changes_before = surface ? surface->changes() : 0;
+  workers.run(int(bands_.size()), [this, &owed, &copy_out](int band) {
     BandRenderer& renderer = bands_[std::size_t(band)];
     renderer.prepare(owed, &list_.commands().front());
     for (const Command& command : list_.commands()) renderer.draw(command);
+    if (copy_out) renderer.copy_out(*copy_out);
   });
   list_.clear();
+  if (copy_out)
+    surface->copied_out(changes_before);
+  else if (surface)
+    surface->mark_changed();
 }
 
 void DeviceContext::render_pending() {
@@ -954,7 +965,10 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
     }
   }
   drawing_ = false;
-  render_pending();
+  {
+    const std::lock_guard lock(list_mutex_);
+    render_list(true);
+  }
   leave_pending();
   // A lost device loses what was drawn: the caller must make its device and targets again.
   if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(device_->dxgi()); dxgi && dxgi->removed())

@@ -231,8 +231,10 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   void draw(Command command);
   // The same for a shape whose outline reaches `reach` device pixels past its path.
   void draw(PaintShape shape, float reach);
-  // Renders what the list holds and empties it, its mutex held.
-  void render_list();
+  // Renders what the list holds and empties it, its mutex held. When the pass ends there, the
+  // bands of a surface whose rows its owner copies out at its draw's end are copied out as they
+  // are finished.
+  void render_list(bool pass_ends = false);
   void render_pending() override;
   // The device's register of passes with drawing to render, joined at the first recorded command.
   void leave_pending();

@@ -12,7 +12,7 @@ InitialRows InitialRows::zeroes(int width, int height) {
   return rows;
 }
 
-InitialRows InitialRows::copy(const DxgiSurface::DeferredCopy& copy) {
+InitialRows InitialRows::copy(const DxgiSurface::SharedRows& copy) {
   InitialRows rows;
   rows.kind_ = Kind::Copy;
   rows.area_ = {int(copy.x), int(copy.y), int(copy.x + copy.width), int(copy.y + copy.height)};
@@ -35,7 +35,7 @@ void InitialRows::prepare(const tessalind::d2d::PixelBuffer& target, int top, in
       return;
     }
     case Kind::Copy:
-      copy_->copy_rows(target.pixels, std::size_t(target.stride), top, bottom);
+      copy_->copy_in(target.pixels, std::size_t(target.stride), top, bottom);
       return;
   }
 }

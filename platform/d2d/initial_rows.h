@@ -15,7 +15,7 @@ class InitialRows {
  public:
   InitialRows() = default;
   static InitialRows zeroes(int width, int height);
-  static InitialRows copy(const DxgiSurface::DeferredCopy& copy);
+  static InitialRows copy(const DxgiSurface::SharedRows& copy);
 
   explicit operator bool() const { return kind_ != Kind::Nothing; }
   // The pixels of rows top..bottom (exclusive) that are owed something.
@@ -27,7 +27,7 @@ class InitialRows {
   enum class Kind { Nothing, Zeroes, Copy };
   Kind kind_ = Kind::Nothing;
   tessalind::d2d::IntRect area_{};
-  std::optional<DxgiSurface::DeferredCopy> copy_;
+  std::optional<DxgiSurface::SharedRows> copy_;
 };
 
 }  // namespace tessalind::platform::d2d

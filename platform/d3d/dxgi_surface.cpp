@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "platform/d3d/own_object.h"
@@ -13,12 +12,42 @@ ComPtr<DxgiSurface> DxgiSurface::from(IUnknown* object) {
   return find_own<DxgiSurface, IDXGISurface>(object);
 }
 
-void DxgiSurface::DeferredCopy::copy_rows(std::uint8_t* pixels, std::size_t stride, int top,
-                                          int bottom) const {
-  const int first = std::max(top, int(y)), end = std::min(bottom, int(y + height));
-  for (int row = first; row < end; ++row)
-    std::memcpy(pixels + std::size_t(row) * stride + std::size_t{x} * 4,
-                source + std::size_t(row - int(y)) * source_stride, std::size_t{width} * 4);
+PixelRows DxgiSurface::SharedRows::into(std::uint8_t* surface, std::size_t surface_stride) const {
+  return {pixels, stride, surface + y * surface_stride + std::size_t{x} * 4, surface_stride, width,
+          height, false};
+}
+
+PixelRows DxgiSurface::SharedRows::out_of(const std::uint8_t* surface, std::size_t surface_stride) const {
+  return {surface + y * surface_stride + std::size_t{x} * 4,
+          surface_stride,
+          pixels,
+          stride,
+          width,
+          height,
+          full_alpha};
+}
+
+namespace {
+
+// The rows of a shared block that surface rows top..bottom (exclusive) hold: first..end.
+std::pair<std::size_t, std::size_t> block_rows(const DxgiSurface::SharedRows& rows, int top, int bottom) {
+  const int first = std::max(top, int(rows.y)), end = std::min(bottom, int(rows.y + rows.height));
+  return first < end ? std::pair{std::size_t(first - int(rows.y)), std::size_t(end - int(rows.y))}
+                     : std::pair{std::size_t{0}, std::size_t{0}};
+}
+
+}  // namespace
+
+void DxgiSurface::SharedRows::copy_in(std::uint8_t* surface, std::size_t surface_stride, int top,
+                                      int bottom) const {
+  const auto [first, end] = block_rows(*this, top, bottom);
+  copy_rows(into(surface, surface_stride), first, end);
+}
+
+void DxgiSurface::SharedRows::copy_out(const std::uint8_t* surface, std::size_t surface_stride, int top,
+                                       int bottom) const {
+  const auto [first, end] = block_rows(*this, top, bottom);
+  copy_rows(out_of(surface, surface_stride), first, end);
 }
 
 void DxgiSurface::FreePixels::operator()(std::uint8_t* p) const { std::free(p); }
@@ -41,25 +70,49 @@ void* DxgiSurface::query_extra(REFIID riid) {
   return riid == own_iid ? identity() : nullptr;
 }
 
-void DxgiSurface::defer_copy(const DeferredCopy& copy) {
-  const std::lock_guard hold(deferred_lock_);
-  deferred_ = copy;
+void DxgiSurface::defer_copy(const SharedRows& rows) {
+  const std::lock_guard hold(rows_lock_);
+  deferred_ = rows;
   deferred_waiting_.store(true, std::memory_order_release);
 }
 
-std::optional<DxgiSurface::DeferredCopy> DxgiSurface::take_deferred_copy() {
-  const std::lock_guard hold(deferred_lock_);
+std::optional<DxgiSurface::SharedRows> DxgiSurface::take_deferred_copy() {
+  const std::lock_guard hold(rows_lock_);
   deferred_waiting_.store(false, std::memory_order_release);
   return std::exchange(deferred_, std::nullopt);
 }
 
 void DxgiSurface::settle() {
   if (!has_deferred_copy()) return;
-  const std::lock_guard hold(deferred_lock_);
+  const std::lock_guard hold(rows_lock_);
   if (!deferred_) return;
-  deferred_->copy_rows(pixels_.get(), stride(), 0, int(height_));
+  deferred_->copy_in(pixels_.get(), stride(), 0, int(height_));
   deferred_.reset();
   deferred_waiting_.store(false, std::memory_order_release);
+}
+
+void DxgiSurface::expect_copy_out(const SharedRows& rows) {
+  const std::lock_guard hold(rows_lock_);
+  copy_out_ = rows;
+  copied_out_at_.reset();
+}
+
+std::optional<DxgiSurface::SharedRows> DxgiSurface::expected_copy_out() {
+  const std::lock_guard hold(rows_lock_);
+  return copy_out_;
+}
+
+void DxgiSurface::copied_out(std::uint64_t changes_before) {
+  const std::lock_guard hold(rows_lock_);
+  if (copy_out_ && changes() == changes_before) copied_out_at_ = changes_before;
+}
+
+bool DxgiSurface::end_copy_out() {
+  const std::lock_guard hold(rows_lock_);
+  const bool out = copy_out_ && copied_out_at_ == changes();
+  copy_out_.reset();
+  copied_out_at_.reset();
+  return out;
 }
 
 // Private data is not kept by this device (order only).
@@ -84,6 +137,8 @@ HRESULT DxgiSurface::GetDesc(DXGI_SURFACE_DESC* desc) {
 HRESULT DxgiSurface::Map(DXGI_MAPPED_RECT* lockedRect, UINT) {
   if (!lockedRect) return E_POINTER;
   settle();
+  // Whoever maps may write.
+  mark_changed();
   lockedRect->Pitch = static_cast<INT>(stride());
   lockedRect->pBits = pixels_.get();
   return S_OK;

@@ -29,20 +29,24 @@ HRESULT SurfaceImageSource::make(std::int32_t width, std::int32_t height, bool o
 }
 
 SurfaceImageSource::SurfaceImageSource(UINT width, UINT height, bool opaque, std::uint8_t* presented)
-    : width_(width), height_(height), opaque_(opaque), presented_(presented) {}
-
-SurfaceImageSource::~SurfaceImageSource() {
-  // A surface still borrowed keeps what it was handed, without the presented pixels' storage.
-  if (drawing_) settle(*drawing_.get());
-}
+    : width_(width), height_(height), opaque_(opaque), presented_(presented, std::free) {}
 
 void SurfaceImageSource::settle(DxgiSurface& surface) {
-  const std::optional<DxgiSurface::DeferredCopy> copy = surface.take_deferred_copy();
+  const std::optional<DxgiSurface::SharedRows> copy = surface.take_deferred_copy();
   if (!copy) return;
   copy_pixel_rows(SoftwareDevice::from(surface.device())->copy_workers(),
-                  {copy->source, copy->source_stride,
-                   surface.pixels() + copy->y * surface.stride() + std::size_t{copy->x} * 4, surface.stride(),
-                   copy->width, copy->height, false});
+                  copy->into(surface.pixels(), surface.stride()));
+}
+
+DxgiSurface::SharedRows SurfaceImageSource::update_rows() const {
+  return {presented_,
+          presented_.get() + std::size_t(update_.top) * width_ * 4 + std::size_t(update_.left) * 4,
+          std::size_t{width_} * 4,
+          UINT(offset_.x),
+          UINT(offset_.y),
+          UINT(update_.right - update_.left),
+          UINT(update_.bottom - update_.top),
+          opaque_};
 }
 
 void* SurfaceImageSource::query_extra(REFIID riid) { return riid == own_iid ? identity() : nullptr; }
@@ -77,14 +81,14 @@ HRESULT SurfaceImageSource::BeginDraw(RECT updateRect, IDXGISurface** surface, P
       made->device() != static_cast<IDXGIDevice*>(device_.get()))
     made = DxgiSurface::make(ComPtr<IDXGIDevice>(device_.get()), update_width + at_x, update_height + at_y);
   if (!made) return E_OUTOFMEMORY;
-  // The update area starts as what was presented there, so a partial update keeps the rest.
-  // The copy waits until the pixels are looked at: a pass that clears them first skips it.
-  made->defer_copy(
-      {presented_.get() + std::size_t(updateRect.top) * width_ * 4 + std::size_t(updateRect.left) * 4,
-       std::size_t{width_} * 4, at_x, at_y, update_width, update_height});
   drawing_ = made;
   update_ = updateRect;
   offset_ = next_offset_;
+  // The update area starts as what was presented there, so a partial update keeps the rest.
+  // The copy waits until the pixels are looked at: a pass that clears them first skips it.
+  made->defer_copy(update_rows());
+  // A pass that ends while drawing the update area may copy it out band by band.
+  made->expect_copy_out(update_rows());
   *offset = offset_;
   *surface = made.detach();
   return S_OK;
@@ -97,13 +101,8 @@ HRESULT SurfaceImageSource::EndDraw() {
   const ComPtr<SoftwareDevice> device = SoftwareDevice::from(drawing_->device());
   settle(*drawing_.get());
   // An opaque image shows no transparency: its alpha is full whatever was drawn.
-  copy_pixel_rows(
-      device->copy_workers(),
-      {drawing_->pixels() + std::size_t(offset_.y) * drawing_->stride() + std::size_t(offset_.x) * 4,
-       drawing_->stride(),
-       presented_.get() + std::size_t(update_.top) * width_ * 4 + std::size_t(update_.left) * 4,
-       std::size_t{width_} * 4, std::size_t(update_.right - update_.left),
-       std::size_t(update_.bottom - update_.top), opaque_});
+  if (!drawing_->end_copy_out())
+    copy_pixel_rows(device->copy_workers(), update_rows().out_of(drawing_->pixels(), drawing_->stride()));
   spare_ = std::move(drawing_);
   return S_OK;
 }

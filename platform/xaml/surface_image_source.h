@@ -27,7 +27,6 @@ class SurfaceImageSource final
   static HRESULT make(std::int32_t width, std::int32_t height, bool opaque, ComPtr<SurfaceImageSource>* made);
 
   SurfaceImageSource(UINT width, UINT height, bool opaque, std::uint8_t* presented);
-  ~SurfaceImageSource();
 
   void* query_extra(REFIID riid);
 
@@ -40,19 +39,18 @@ class SurfaceImageSource final
                          std::uint32_t* width, std::uint32_t* height);
 
  private:
-  struct FreePixels {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
-
   // Makes the open draw's copy of the presented pixels, if it still waits, on the workers of
   // the surface's device.
   static void settle(DxgiSurface& surface);
+  // The update area of the open draw in the presented pixels, at its place in the surface.
+  DxgiSurface::SharedRows update_rows() const;
 
   std::mutex lock_;
   const UINT width_;
   const UINT height_;
   const bool opaque_;
-  std::unique_ptr<std::uint8_t, FreePixels> presented_;
+  // Shared with the surfaces of draws, which copy into and out of it, and may outlive the image.
+  std::shared_ptr<std::uint8_t> presented_;
   ComPtr<SoftwareDevice> device_;
   POINT next_offset_{0, 0};
   // The open draw: its surface, the update rectangle and where it sits in the surface.

@@ -38,6 +38,10 @@ void BandRenderer::prepare(const InitialRows& owed, const Command* next) {
   owed.prepare(target_, top_, bottom_);
 }
 
+void BandRenderer::copy_out(const DxgiSurface::SharedRows& rows) const {
+  rows.copy_out(target_.pixels, std::size_t(target_.stride), top_, bottom_);
+}
+
 Surface BandRenderer::current_surface() {
   if (!layers_.empty()) {
     BandLayer& layer = layers_.back();

@@ -19,6 +19,8 @@ class BandRenderer {
   // Gives the band's rows of the target what they owe, unless `next`, the command to be drawn
   // on them next, replaces those pixels whatever they hold.
   void prepare(const InitialRows& owed, const Command* next);
+  // Copies the band's part of `rows` out of the target.
+  void copy_out(const DxgiSurface::SharedRows& rows) const;
   // Whether a layer opened in an earlier run is still open here.
   bool has_open_layers() const { return !layers_.empty(); }
   // What the band draws into now: the target's rows, or the top layer open in the band.

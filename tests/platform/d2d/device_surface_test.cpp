@@ -249,16 +249,64 @@ TEST(SurfaceImageSource, AnOpaqueImagePresentsFullAlpha) {
   EXPECT_EQ(read_presented(image.get()).at(1, 1), 0xFF000010u);
 }
 
-// A drawing pass on a borrowed surface, beside the surface image source: the update area
-// starts as what was presented, whether the pass is drawn call by call or in bands, unless
-// what the pass draws first replaces it whole.
+// A surface image source with a device, and a drawing context of a factory with `workers`
+// workers on that device.
+struct ImageDrawer {
+  ComPtr<IDXGIDevice> dxgi;
+  ComPtr<ID2D1Factory1> factory;
+  ComPtr<ID2D1Device> device;
+  ComPtr<ID2D1DeviceContext> context;
+  ComPtr<ISurfaceImageSource> image;
+  ComPtr<ISurfaceImageSourceNative> native;
+
+  ImageDrawer(int workers, int width, int height, bool opaque = false) {
+    setenv("TESSALIND_WORKERS", std::to_string(workers).c_str(), 1);
+    dxgi = make_dxgi_device();
+    factory = RenderContext::new_factory();
+    unsetenv("TESSALIND_WORKERS");
+    EXPECT_EQ(factory->CreateDevice(dxgi.get(), device.put()), S_OK);
+    EXPECT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
+    ComPtr<ISurfaceImageSourceFactory> images;
+    const tessalind::HString name(u"Windows.UI.Xaml.Media.Imaging.SurfaceImageSource");
+    EXPECT_EQ(RoGetActivationFactory(name.get(), ISurfaceImageSourceFactory::iid, images.put_void()), S_OK);
+    EXPECT_EQ(
+        images->CreateInstanceWithDimensionsAndOpacity(width, height, opaque, nullptr, nullptr, image.put()),
+        S_OK);
+    native = image.as<ISurfaceImageSourceNative>();
+    EXPECT_EQ(native->SetDevice(dxgi.get()), S_OK);
+  }
+
+  // The image's BeginDraw of `area`; a pass of the context on the surface, drawing `draw` at
+  // the offset; `after` with the surface, the pass's target and the offset; the image's EndDraw.
+  using After = std::function<void(IDXGISurface*, ID2D1Bitmap1*, POINT)>;
+  void pass(RECT area, const std::function<void(ID2D1DeviceContext*)>& draw, const After& after = {}) {
+    ComPtr<IDXGISurface> surface;
+    POINT offset{};
+    ASSERT_EQ(native->BeginDraw(area, surface.put(), &offset), S_OK);
+    ComPtr<ID2D1Bitmap1> target;
+    ASSERT_EQ(context->CreateBitmapFromDxgiSurface(surface.get(), nullptr, target.put()), S_OK);
+    context->SetTarget(target.get());
+    context->BeginDraw();
+    const D2D1_MATRIX_3X2_F at{1, 0, 0, 1, float(offset.x), float(offset.y)};
+    context->SetTransform(&at);
+    draw(context.get());
+    ASSERT_EQ(context->EndDraw(nullptr, nullptr), S_OK);
+    context->SetTarget(nullptr);
+    if (after) after(surface.get(), target.get(), offset);
+    ASSERT_EQ(native->EndDraw(), S_OK);
+  }
+};
+
+constexpr D2D1_COLOR_F red{1, 0, 0, 1}, blue{0, 0, 1, 1}, none{0, 0, 0, 0};
+constexpr std::uint32_t opaque_red = 0xFFFF0000u, opaque_blue = 0xFF0000FFu;
+// Large enough for a pass over all of it to be drawn in bands.
+constexpr int banded_width = 2048, banded_height = 1100;
+
+// A drawing pass on a borrowed surface: the update area starts as what was presented, whether
+// the pass is drawn call by call or in bands, unless what the pass draws first replaces it.
 TEST(SurfaceImageSource, APassOnTheSurfaceStartsFromWhatWasPresentedUnlessItClearsItFirst) {
-  // Large enough for a pass over the whole update to be drawn in bands.
-  constexpr int width = 2048, height = 1100;
-  const RECT update{16, 8, width - 16, height - 8};
+  const RECT update{16, 8, banded_width - 16, banded_height - 8};
   const D2D1_RECT_F whole{0, 0, float(update.right - update.left), float(update.bottom - update.top)};
-  constexpr D2D1_COLOR_F red{1, 0, 0, 1}, blue{0, 0, 1, 1}, none{0, 0, 0, 0};
-  constexpr std::uint32_t opaque_red = 0xFFFF0000u, opaque_blue = 0xFF0000FFu;
   struct Case {
     const char* what;
     std::function<void(ID2D1DeviceContext*)> draw;
@@ -303,37 +351,12 @@ TEST(SurfaceImageSource, APassOnTheSurfaceStartsFromWhatWasPresentedUnlessItClea
   for (const int workers : {1, 8})
     for (const Case& c : cases) {
       const std::string where = std::string(c.what) + ", " + std::to_string(workers) + " workers";
-      setenv("TESSALIND_WORKERS", std::to_string(workers).c_str(), 1);
-      ComPtr<IDXGIDevice> dxgi = make_dxgi_device();
-      ComPtr<ID2D1Factory1> factory = RenderContext::new_factory();
-      unsetenv("TESSALIND_WORKERS");
-      ComPtr<ID2D1Device> device;
-      ASSERT_EQ(factory->CreateDevice(dxgi.get(), device.put()), S_OK);
-      ComPtr<ID2D1DeviceContext> context;
-      ASSERT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
-      ComPtr<ISurfaceImageSource> image = make_surface_image_source(width, height);
-      auto native = image.as<ISurfaceImageSourceNative>();
-      ASSERT_EQ(native->SetDevice(dxgi.get()), S_OK);
+      ImageDrawer drawer(workers, banded_width, banded_height);
       // Each BeginDraw hands out a surface of its own size: the second one starts zeroed, so
       // only the presented pixels make it red.
-      const auto pass = [&](RECT area, const std::function<void(ID2D1DeviceContext*)>& draw) {
-        ComPtr<IDXGISurface> surface;
-        POINT offset{};
-        ASSERT_EQ(native->BeginDraw(area, surface.put(), &offset), S_OK);
-        ComPtr<ID2D1Bitmap1> target;
-        ASSERT_EQ(context->CreateBitmapFromDxgiSurface(surface.get(), nullptr, target.put()), S_OK);
-        context->SetTarget(target.get());
-        context->BeginDraw();
-        const D2D1_MATRIX_3X2_F at{1, 0, 0, 1, float(offset.x), float(offset.y)};
-        context->SetTransform(&at);
-        draw(context.get());
-        ASSERT_EQ(context->EndDraw(nullptr, nullptr), S_OK);
-        context->SetTarget(nullptr);
-        ASSERT_EQ(native->EndDraw(), S_OK);
-      };
-      pass(RECT{0, 0, width, height}, [&](ID2D1DeviceContext* d) { d->Clear(&red); });
-      pass(update, c.draw);
-      const Pixels presented = read_presented(image.get());
+      drawer.pass(RECT{0, 0, banded_width, banded_height}, [&](ID2D1DeviceContext* d) { d->Clear(&red); });
+      drawer.pass(update, c.draw);
+      const Pixels presented = read_presented(drawer.image.get());
       const auto expect = [&](int x, int y, std::uint32_t wanted, const char* point) {
         const std::uint32_t got = presented.at(std::uint32_t(x), std::uint32_t(y));
         if (wanted)
@@ -342,11 +365,89 @@ TEST(SurfaceImageSource, APassOnTheSurfaceStartsFromWhatWasPresentedUnlessItClea
           EXPECT_TRUE((got >> 16 & 0xFF) > 0x80 && (got & 0xFF) > 0x20 && got >> 24 == 0xFF)
               << where << ", " << point << ": " << std::hex << got;
       };
-      expect(width / 2 + 10, height / 2, c.middle, "middle");
+      expect(banded_width / 2 + 10, banded_height / 2, c.middle, "middle");
       expect(update.left, update.top, c.left_edge, "top left corner");
       expect(update.right - 1, update.bottom - 1, c.right_edge, "bottom right corner");
       expect(update.left - 1, update.top - 1, opaque_red, "outside the update");
     }
+}
+
+// A pass that ends on the surface may present its bands as it finishes them; whatever changes
+// the surface after it, before the image's EndDraw, is presented too.
+TEST(SurfaceImageSource, WhatChangesTheSurfaceAfterAPassEndsIsPresentedToo) {
+  const RECT all{0, 0, banded_width, banded_height};
+  static constexpr std::uint32_t written = 0xFF123456u;
+  static constexpr UINT32 x = 300, y = 700;  // where the changes are made
+  struct Case {
+    const char* what;
+    ImageDrawer::After after;
+    std::uint32_t presented;  // at (x, y)
+  };
+  const Case cases[] = {
+      {"nothing", {}, opaque_blue},
+      {"a write through the surface's map",
+       [](IDXGISurface* surface, ID2D1Bitmap1*, POINT offset) {
+         DXGI_MAPPED_RECT mapped{};
+         ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_WRITE), S_OK);
+         reinterpret_cast<std::uint32_t*>(mapped.pBits + (offset.y + y) * mapped.Pitch)[offset.x + x] =
+             written;
+         surface->Unmap();
+       },
+       written},
+      {"CopyFromMemory into the target",
+       [](IDXGISurface*, ID2D1Bitmap1* target, POINT offset) {
+         const D2D1_RECT_U one{UINT32(offset.x) + x, UINT32(offset.y) + y, UINT32(offset.x) + x + 1,
+                               UINT32(offset.y) + y + 1};
+         ASSERT_EQ(target->CopyFromMemory(&one, &written, 4), S_OK);
+       },
+       written},
+      {"a pass of another context, drawn call by call",
+       [](IDXGISurface* surface, ID2D1Bitmap1*, POINT offset) {
+         ComPtr<IDXGIDevice> dxgi;
+         ASSERT_EQ(surface->GetDevice(IDXGIDevice::iid, dxgi.put_void()), S_OK);
+         setenv("TESSALIND_WORKERS", "1", 1);
+         ComPtr<ID2D1Factory1> factory = RenderContext::new_factory();
+         unsetenv("TESSALIND_WORKERS");
+         ComPtr<ID2D1Device> device;
+         ASSERT_EQ(factory->CreateDevice(dxgi.get(), device.put()), S_OK);
+         ComPtr<ID2D1DeviceContext> context;
+         ASSERT_EQ(device->CreateDeviceContext(D2D1_DEVICE_CONTEXT_OPTIONS_NONE, context.put()), S_OK);
+         ComPtr<ID2D1Bitmap1> target;
+         ASSERT_EQ(context->CreateBitmapFromDxgiSurface(surface, nullptr, target.put()), S_OK);
+         context->SetTarget(target.get());
+         context->BeginDraw();
+         const D2D1_COLOR_F colour{0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 1};
+         ComPtr<ID2D1SolidColorBrush> fill;
+         context->CreateSolidColorBrush(&colour, nullptr, fill.put());
+         const D2D1_RECT_F one{float(offset.x + x), float(offset.y + y), float(offset.x + x + 1),
+                               float(offset.y + y + 1)};
+         context->FillRectangle(&one, fill.get());
+         ASSERT_EQ(context->EndDraw(nullptr, nullptr), S_OK);
+       },
+       written},
+  };
+  for (const int workers : {1, 8})
+    for (const bool opaque : {false, true})
+      for (const Case& c : cases) {
+        const std::string where =
+            std::string(c.what) + ", " + std::to_string(workers) + " workers" + (opaque ? ", opaque" : "");
+        ImageDrawer drawer(workers, banded_width, banded_height, opaque);
+        drawer.pass(all, [](ID2D1DeviceContext* d) { d->Clear(&red); });
+        const D2D1_RECT_F left{0, 0, banded_width / 2.0f, float(banded_height)};
+        drawer.pass(
+            all,
+            [&](ID2D1DeviceContext* d) {
+              d->Clear(&none);
+              ComPtr<ID2D1SolidColorBrush> fill;
+              d->CreateSolidColorBrush(&blue, nullptr, fill.put());
+              d->FillRectangle(&left, fill.get());
+            },
+            c.after);
+        const Pixels presented = read_presented(drawer.image.get());
+        EXPECT_EQ(presented.at(x, y), c.presented) << where;
+        // Transparent where nothing was drawn; an opaque image shows it black.
+        EXPECT_EQ(presented.at(banded_width - 1, banded_height - 1), opaque ? 0xFF000000u : 0u) << where;
+      }
 }
 
 // A surface still borrowed when its image goes holds what was presented there.
