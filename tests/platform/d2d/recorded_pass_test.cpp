@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -134,6 +135,40 @@ TEST(RecordedPass, AContextReleasedDuringAPassLeavesItsDrawingOnTheTarget) {
   ComPtr<ID2D1Bitmap1> target = r.target;
   r.context = nullptr;
   EXPECT_EQ(RenderContext::read_bitmap(target.get()).at(kSide / 2, kSide / 2), opaque_green);
+}
+
+// A pass that records more than the list may hold renders what it has and goes on: a layer
+// open across that render still composes once, and the picture is the one a pass drawn call
+// by call gives.
+TEST(RecordedPass, APassPastTheRecordingBudgetDrawsWhatOneDrawnCallByCallDraws) {
+  const auto draw = [](const char* workers) {
+    setenv("TESSALIND_WORKERS", workers, 1);
+    RenderContext r(RenderContext::new_factory(), kSide, kSide);
+    unsetenv("TESSALIND_WORKERS");
+    ComPtr<ID2D1SolidColorBrush> ink[] = {r.brush(1, 0, 0), r.brush(0, 0.5f, 1, 0.5f),
+                                          r.brush(0.2f, 1, 0.2f)};
+    r.context->BeginDraw();
+    const D2D1_LAYER_PARAMETERS1 half{{0, 0, float(kSide), float(kSide)},
+                                      nullptr,
+                                      D2D1_ANTIALIAS_MODE_PER_PRIMITIVE,
+                                      {1, 0, 0, 1, 0, 0},
+                                      0.5f,
+                                      nullptr,
+                                      D2D1_LAYER_OPTIONS1_NONE};
+    r.context->PushLayer(&half, nullptr);
+    // Some 80 MB of commands: each rectangle is a command with its own path.
+    for (int i = 0; i < 200000; ++i) {
+      const float x = float(i * 37 % int(kSide)), y = float(i * 101 % int(kSide)) + 0.25f;
+      const D2D1_RECT_F dot{x, y, x + 3.5f, y + 2.5f};
+      r.context->FillRectangle(&dot, ink[i % 3].get());
+    }
+    r.context->PopLayer();
+    EXPECT_EQ(r.context->EndDraw(nullptr, nullptr), S_OK) << workers << " workers";
+    return r.pixels();
+  };
+  const Pixels banded = draw("8"), call_by_call = draw("1");
+  EXPECT_NE(banded.at(0, 0), 0u);
+  EXPECT_TRUE(banded.values == call_by_call.values);
 }
 
 }  // namespace
