@@ -42,6 +42,12 @@ inline ComPtr<ISurfaceImageSource> make_surface_image_source(std::int32_t width,
   return image;
 }
 
+// A layer over `bounds` at `opacity`, without mask or options.
+inline D2D1_LAYER_PARAMETERS1 layer_parameters(D2D1_RECT_F bounds, float opacity = 1.0f) {
+  return {bounds,  nullptr, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, {1, 0, 0, 1, 0, 0},
+          opacity, nullptr, D2D1_LAYER_OPTIONS1_NONE};
+}
+
 inline Pixels read_presented(IUnknown* image) {
   Pixels result;
   EXPECT_EQ(TessalindReadPresentedPixels(image, 0, 0, nullptr, &result.width, &result.height), S_OK);

@@ -339,9 +339,7 @@ TEST(SurfaceImageSource, APassOnTheSurfaceStartsFromWhatWasPresentedUnlessItClea
        opaque_blue, 0, 0},
       {"a clear inside a layer",
        [&](ID2D1DeviceContext* c) {
-         const D2D1_LAYER_PARAMETERS1 layer{
-             whole, nullptr, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, {1, 0, 0, 1, 0, 0},
-             1.0f,  nullptr, D2D1_LAYER_OPTIONS1_NONE};
+         const D2D1_LAYER_PARAMETERS1 layer = layer_parameters(whole);
          c->PushLayer(&layer, nullptr);
          c->Clear(&none);
          c->PopLayer();

@@ -9,11 +9,6 @@ namespace {
 using tessalind::ComPtr;
 using namespace tessalind::testing;
 
-D2D1_LAYER_PARAMETERS1 layer_parameters(D2D1_RECT_F bounds, float opacity = 1.0f) {
-  return {bounds,  nullptr, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE, {1, 0, 0, 1, 0, 0},
-          opacity, nullptr, D2D1_LAYER_OPTIONS1_NONE};
-}
-
 constexpr D2D1_RECT_F everything{0, 0, 16, 16};
 
 TEST(Layer, ComposesItsContentWithOpacityAndOnlyWithinItsBounds) {

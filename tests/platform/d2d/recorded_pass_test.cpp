@@ -148,13 +148,7 @@ TEST(RecordedPass, APassPastTheRecordingBudgetDrawsWhatOneDrawnCallByCallDraws) 
     ComPtr<ID2D1SolidColorBrush> ink[] = {r.brush(1, 0, 0), r.brush(0, 0.5f, 1, 0.5f),
                                           r.brush(0.2f, 1, 0.2f)};
     r.context->BeginDraw();
-    const D2D1_LAYER_PARAMETERS1 half{{0, 0, float(kSide), float(kSide)},
-                                      nullptr,
-                                      D2D1_ANTIALIAS_MODE_PER_PRIMITIVE,
-                                      {1, 0, 0, 1, 0, 0},
-                                      0.5f,
-                                      nullptr,
-                                      D2D1_LAYER_OPTIONS1_NONE};
+    const D2D1_LAYER_PARAMETERS1 half = layer_parameters({0, 0, float(kSide), float(kSide)}, 0.5f);
     r.context->PushLayer(&half, nullptr);
     // Some 80 MB of commands: each rectangle is a command with its own path.
     for (int i = 0; i < 200000; ++i) {
