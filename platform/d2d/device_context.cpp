@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <span>
 
 #include "platform/d2d/bitmap_sampler.h"
@@ -22,15 +21,6 @@
 namespace tessalind::platform::d2d {
 
 namespace {
-
-// A target of fewer pixels than this (256 x 256) is drawn call by call on the calling thread:
-// handing its bands to other threads costs more than they save.
-constexpr std::size_t fewest_banded_pixels = std::size_t{256} * 256;
-// No band is thinner than this many rows.
-constexpr int fewest_band_rows = 16;
-// A list that touches fewer pixels than this (about a millisecond's drawing) is rendered on
-// the calling thread: waking the workers would cost about as much as they save.
-constexpr std::size_t least_banded_work = std::size_t{2} << 20;
 
 // What the live layers of a pass may hold, pixels and masks together: 64 times the target's
 // bytes (64 layers over all of it, 51 with masks; no layer is larger than its target), and
@@ -72,12 +62,13 @@ int edge_to_pixel(float value, int low, int high, bool is_nan_low) {
 }  // namespace
 
 DeviceContext::DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device)
-    : Resource(std::move(factory)), device_(std::move(device)), state_(DrawingStateBlock::default_state) {}
+    : Resource(std::move(factory)),
+      device_(std::move(device)),
+      state_(DrawingStateBlock::default_state),
+      // Every device context is made by a device of this platform's factory.
+      renderer_(*static_cast<Factory*>(static_cast<ID2D1Factory1*>(this->factory())), *device_.get()) {}
 
 DeviceContext::~DeviceContext() {
-  // What was drawn reaches the target even when the pass is not ended.
-  render_pending();
-  leave_pending();
   for (Push& push : stack_)
     if (push.layer && push.layer->layer) push.layer->layer->in_use = false;
 }
@@ -86,96 +77,6 @@ void* DeviceContext::query_extra(REFIID riid) {
   if (riid == ID2D1RenderTarget::iid || riid == ID2D1Resource::iid)
     return static_cast<ID2D1DeviceContext*>(this);
   return nullptr;
-}
-
-std::unique_lock<std::mutex> DeviceContext::hold_pixels() {
-  // Every device context is made by a device of this platform's factory.
-  return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->lock_for_drawing();
-}
-
-bool DeviceContext::defers() const {
-  const D2D1_SIZE_U size = target_->GetPixelSize();
-  return static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers().workers() > 1 &&
-         std::size_t(size.width) * std::size_t(size.height) >= fewest_banded_pixels &&
-         size.height >= UINT32{2 * fewest_band_rows};
-}
-
-void DeviceContext::draw(PaintShape shape, float reach) {
-  // Only a recorded shape needs its rows: bounding a path with arcs flattens them.
-  if (defers()) shape.bound_rows(reach);
-  draw(Command(std::move(shape)));
-}
-
-BandRenderer& DeviceContext::whole_target_band(const Command* first) {
-  const engine::PixelBuffer pixels = target_->storage();
-  if (bands_.empty()) bands_.emplace_back(pixels, 0, pixels.height);
-  if (const InitialRows owed = target_->take_initial_rows()) bands_.front().prepare(owed, first);
-  if (DxgiSurface* surface = target_->own_surface()) surface->mark_changed();
-  return bands_.front();
-}
-
-void DeviceContext::draw(Command command) {
-  if (!defers()) {
-    const auto hold = hold_pixels();
-    whole_target_band(&command).draw(command);
-    return;
-  }
-  if (!pending_) {
-    device_->pending_drawings().add(this);
-    pending_ = true;
-  }
-  const std::lock_guard lock(list_mutex_);
-  list_.add(std::move(command));
-  if (list_.full()) render_list();
-}
-
-void DeviceContext::render_list(bool pass_ends) {
-  if (list_.empty()) return;
-  const auto hold = hold_pixels();
-  WorkerPool& workers = static_cast<Factory*>(static_cast<ID2D1Factory1*>(factory()))->band_workers();
-  // What the rows owe (zeroes, a surface's deferred copy) each band gives its own, on its worker.
-  const InitialRows owed = target_->take_initial_rows();
-  // A list of little work is drawn by the calling thread alone.
-  const WorkerPool::CoreClaim cores(list_.work() < least_banded_work ? 1 : workers.workers());
-  // The bands stay as they are while a layer is open in them; otherwise they are cut anew.
-  if (std::none_of(bands_.begin(), bands_.end(), [](const BandRenderer& b) { return b.has_open_layers(); })) {
-    const engine::PixelBuffer pixels = target_->storage();
-    // Four bands a core, taken in turn, even out the uneven work of a pass's rows (a chart's
-    // lower lines wiggle more than its upper ones): repeating the shapes that cross a band edge
-    // costs less. One core granted draws one band, on this thread.
-    const int per_core = cores.granted() > 1 ? 4 : 1;
-    const int count = std::max(1, std::min(cores.granted() * per_core, pixels.height / fewest_band_rows));
-    bands_.clear();
-    for (int band = 0; band < count; ++band)
-      bands_.emplace_back(pixels, int(std::int64_t{pixels.height} * band / count),
-                          int(std::int64_t{pixels.height} * (band + 1) / count));
-  }
-  DxgiSurface* surface = target_->own_surface();
-  const std::optional<DxgiSurface::SharedRows> copy_out =
-      surface && pass_ends ? surface->expected_copy_out() : std::nullopt;
-  const std::uint64_t changes_before = surface ? surface->changes() : 0;
-  workers.run(int(bands_.size()), [this, &owed, &copy_out](int band) {
-    BandRenderer& renderer = bands_[std::size_t(band)];
-    renderer.prepare(owed, &list_.commands().front());
-    for (const Command& command : list_.commands()) renderer.draw(command);
-    if (copy_out) renderer.copy_out(*copy_out);
-  });
-  list_.clear();
-  if (copy_out)
-    surface->copied_out(changes_before);
-  else if (surface)
-    surface->mark_changed();
-}
-
-void DeviceContext::render_pending() {
-  const std::lock_guard lock(list_mutex_);
-  render_list();
-}
-
-void DeviceContext::leave_pending() {
-  if (!pending_) return;
-  device_->pending_drawings().remove(this);
-  pending_ = false;
 }
 
 void DeviceContext::record(HRESULT hr, const char16_t* why) {
@@ -268,7 +169,7 @@ void DeviceContext::fill(engine::Path path, ID2D1Brush* brush) {
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
-  draw(std::move(shape), 0);
+  renderer_.draw(std::move(shape), 0);
 }
 
 void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
@@ -291,7 +192,7 @@ void DeviceContext::stroke(ShapePaths paths, ID2D1Brush* brush, float width, ID2
   shape.clip = clip_;
   shape.color = color;
   const float reach = stroke_reach(width, shape.style, shape.transform);
-  draw(std::move(shape), reach);
+  renderer_.draw(std::move(shape), reach);
 }
 
 void DeviceContext::stroke(engine::Path path, ID2D1Brush* brush, float width, ID2D1StrokeStyle* style) {
@@ -527,7 +428,7 @@ void DeviceContext::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2
   shape.options = fill_options(state_.antialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
   shape.clip = clip_;
   shape.color = color;
-  draw(std::move(shape), 0);
+  renderer_.draw(std::move(shape), 0);
 }
 
 void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinationRectangle, FLOAT opacity,
@@ -594,8 +495,8 @@ void DeviceContext::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destinati
   };
   shape.keep_source = ComPtr<IUnknown>(static_cast<ID2D1Bitmap1*>(own.get()));
   shape.opacity = unit_to_byte(opacity);
-  draw(std::move(shape), 0);
-  if (drawn_into) render_pending();
+  renderer_.draw(std::move(shape), 0);
+  if (drawn_into) renderer_.render_pending();
 }
 
 namespace {
@@ -649,12 +550,15 @@ HRESULT DeviceContext::paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLY
     return run.fontFace ? E_NOTIMPL : E_INVALIDARG;  // no face, or one whose glyphs are not handed out
   if (run.glyphCount == 0) return S_OK;
   if (!run.glyphIndices) return E_INVALIDARG;
-  if (!defers()) {
-    const auto hold = hold_pixels();
-    PaintSink sink(whole_target_band().current_surface(), clip_, color);
-    MaskPainter painter(sink);
-    return glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
+  if (!renderer_.defers()) {
+    HRESULT hr = S_OK;
+    renderer_.paint_now([&](const Surface& target) {
+      PaintSink sink(target, clip_, color);
+      MaskPainter painter(sink);
+      hr = glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
                                 state_.textAntialiasMode, measuring, painter);
+    });
+    return hr;
   }
   PaintMasks masks;
   masks.clip = clip_;
@@ -662,7 +566,7 @@ HRESULT DeviceContext::paint_run(D2D1_POINT_2F baseline_origin, const DWRITE_GLY
   MaskCopier copier(masks);
   const HRESULT hr = glyphs->visit_glyphs(run, baseline_origin, device_transform(), fill_options(true).clip,
                                           state_.textAntialiasMode, measuring, copier);
-  if (!masks.masks.empty()) draw(std::move(masks));
+  if (!masks.masks.empty()) renderer_.draw(std::move(masks));
   return hr;
 }
 
@@ -856,7 +760,7 @@ void DeviceContext::PushLayer(const D2D1_LAYER_PARAMETERS1* p, ID2D1Layer* layer
   open.masked = p->geometricMask != nullptr;
   open.mask_transform = multiply(to_engine(p->maskTransform), device_transform());
   open.mask_antialias = p->maskAntialiasMode == D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
-  draw(std::move(open));
+  renderer_.draw(std::move(open));
   if (own_layer) own_layer->in_use = true;
   stack_.push_back({clip_, std::move(pass)});
   clip_.pixels = intersect(clip_.pixels, bounds);
@@ -869,7 +773,7 @@ void DeviceContext::pop_layer_now() {
   LayerPass& layer = *push.layer;
   if (layer.layer) layer.layer->in_use = false;
   layer_bytes_ -= layer.bytes;
-  draw(CloseLayer{});
+  renderer_.draw(CloseLayer{});
 }
 
 void DeviceContext::PopLayer() {
@@ -879,7 +783,7 @@ void DeviceContext::PopLayer() {
 }
 
 HRESULT DeviceContext::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
-  render_pending();
+  renderer_.render_pending();
   return errors_.so_far(tag1, tag2);
 }
 
@@ -941,7 +845,7 @@ void DeviceContext::PopAxisAlignedClip() {
 
 void DeviceContext::Clear(const D2D1_COLOR_F* clearColor) {
   if (!can_draw()) return;
-  draw(ClearArea{clip_, clearColor ? premultiply(*clearColor, 1.0f) : 0});
+  renderer_.draw(ClearArea{clip_, clearColor ? premultiply(*clearColor, 1.0f) : 0});
 }
 
 void DeviceContext::BeginDraw() {
@@ -965,11 +869,7 @@ HRESULT DeviceContext::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
     }
   }
   drawing_ = false;
-  {
-    const std::lock_guard lock(list_mutex_);
-    render_list(true);
-  }
-  leave_pending();
+  renderer_.end_pass();
   // A lost device loses what was drawn: the caller must make its device and targets again.
   if (ComPtr<SoftwareDevice> dxgi = SoftwareDevice::from(device_->dxgi()); dxgi && dxgi->removed())
     record(D2DERR_RECREATE_TARGET);
@@ -1039,9 +939,7 @@ void DeviceContext::SetTarget(ID2D1Image* image) {
 
 void DeviceContext::set_target_bitmap(ComPtr<Bitmap> bitmap) {
   if (drawing_ && !stack_.empty()) return record(D2DERR_RENDER_TARGET_HAS_LAYER_OR_CLIPRECT);
-  // What was drawn on the old target reaches it first.
-  render_pending();
-  bands_.clear();
+  renderer_.set_target(bitmap.get());
   target_ = std::move(bitmap);
   if (!target_) {
     clip_ = {};

@@ -1,30 +1,25 @@
 // The device context: the render-target state machine over this platform's engine. It
-// checks each call, turns the state into an engine transform, clip and paint, and records the
-// drawing as commands. A large target's pass is rendered at its end, at a flush, or before
-// its pixels are read, in bands of rows on the factory's workers; a small one, or any pass
-// with one worker, is rendered call by call on the calling thread.
+// checks each call and turns the state into an engine transform, clip and paint: a command,
+// which its pass renderer draws at once or records for the bands of rows it renders later.
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/d2d/bitmap.h"
 #include "platform/d2d/device.h"
 #include "platform/d2d/layer.h"
 #include "platform/d2d/paint_sink.h"
-#include "platform/d2d/pass/band_renderer.h"
 #include "platform/d2d/pass/command_list.h"
 #include "platform/d2d/pass/pass_errors.h"
-#include "platform/d2d/pass/pending_drawings.h"
+#include "platform/d2d/pass/pass_renderer.h"
 #include "platform/d2d/raster/render.h"
 #include "platform/d2d/resource.h"
 #include "platform/d2d/state_block.h"
 
 namespace tessalind::platform::d2d {
 
-class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, IRendererCallErrors>,
-                            private PendingDrawing {
+class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, IRendererCallErrors> {
  public:
   DeviceContext(ComPtr<ID2D1Factory> factory, ComPtr<Device> device);
   ~DeviceContext();
@@ -221,27 +216,6 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
     std::unique_ptr<LayerPass> layer;
   };
 
-  // Whether this target's drawing is recorded to be rendered later in bands, or rendered
-  // call by call.
-  bool defers() const;
-  // The one band a pass drawn call by call draws in, over the whole target, its rows given what
-  // they owe unless `next`, the command about to be drawn, replaces them.
-  BandRenderer& whole_target_band(const Command* next = nullptr);
-  // Renders the command now (call by call) or adds it to the pass's list.
-  void draw(Command command);
-  // The same for a shape whose outline reaches `reach` device pixels past its path.
-  void draw(PaintShape shape, float reach);
-  // Renders what the list holds and empties it, its mutex held. When the pass ends there, the
-  // bands of a surface whose rows its owner copies out at its draw's end are copied out as they
-  // are finished.
-  void render_list(bool pass_ends = false);
-  void render_pending() override;
-  // The device's register of passes with drawing to render, joined at the first recorded command.
-  void leave_pending();
-
-  // Pixels of targets and layers change under the factory's drawing lock, so contexts of one
-  // multi-threaded factory may draw from several threads.
-  std::unique_lock<std::mutex> hold_pixels();
   // Keeps the failure, with the tags in force, for EndDraw and TakeCallError.
   void record(HRESULT hr, const char16_t* why = u"");
   // Whether drawing may go on now: inside a pass, with a target (records why not).
@@ -276,12 +250,8 @@ class DeviceContext final : public Resource<DeviceContext, ID2D1DeviceContext, I
   ClipRegion clip_{};
   std::vector<Push> stack_;
   std::size_t layer_bytes_ = 0;  // held by the layers on stack_
-  // Recorded and not yet rendered, and the bands rendering it; other threads render it too
-  // (before reading pixels), under list_mutex_.
-  std::mutex list_mutex_;
-  CommandList list_;
-  std::vector<BandRenderer> bands_;
-  bool pending_ = false;  // in the device's register
+  // Last: it renders what is pending with the target and device above still held.
+  PassRenderer renderer_;
 };
 
 }  // namespace tessalind::platform::d2d
