@@ -7,14 +7,12 @@ namespace tessalind::platform::d2d {
 
 InitialRows InitialRows::zeroes(int width, int height) {
   InitialRows rows;
-  rows.kind_ = Kind::Zeroes;
   rows.area_ = {0, 0, width, height};
   return rows;
 }
 
 InitialRows InitialRows::copy(const DxgiSurface::SharedRows& copy) {
   InitialRows rows;
-  rows.kind_ = Kind::Copy;
   rows.area_ = {int(copy.x), int(copy.y), int(copy.x + copy.width), int(copy.y + copy.height)};
   rows.copy_ = copy;
   return rows;
@@ -25,19 +23,11 @@ tessalind::d2d::IntRect InitialRows::area(int top, int bottom) const {
 }
 
 void InitialRows::prepare(const tessalind::d2d::PixelBuffer& target, int top, int bottom) const {
-  switch (kind_) {
-    case Kind::Nothing:
-      return;
-    case Kind::Zeroes: {
-      const tessalind::d2d::IntRect rows = area(top, bottom);
-      for (int y = rows.top; y < rows.bottom; ++y)
-        std::memset(target.row(y), 0, std::size_t(target.width) * 4);
-      return;
-    }
-    case Kind::Copy:
-      copy_->copy_in(target.pixels, std::size_t(target.stride), top, bottom);
-      return;
-  }
+  if (copy_) return copy_->copy_in(target.pixels, std::size_t(target.stride), top, bottom);
+  const tessalind::d2d::IntRect rows = area(top, bottom);
+  for (int y = rows.top; y < rows.bottom; ++y)
+    std::memset(reinterpret_cast<std::uint8_t*>(target.row(y)) + std::size_t(rows.left) * 4, 0,
+                std::size_t(rows.right - rows.left) * 4);
 }
 
 }  // namespace tessalind::platform::d2d

@@ -17,17 +17,15 @@ class InitialRows {
   static InitialRows zeroes(int width, int height);
   static InitialRows copy(const DxgiSurface::SharedRows& copy);
 
-  explicit operator bool() const { return kind_ != Kind::Nothing; }
+  explicit operator bool() const { return area_.right > area_.left && area_.bottom > area_.top; }
   // The pixels of rows top..bottom (exclusive) that are owed something.
   tessalind::d2d::IntRect area(int top, int bottom) const;
   // Gives rows top..bottom of target what they owe.
   void prepare(const tessalind::d2d::PixelBuffer& target, int top, int bottom) const;
 
  private:
-  enum class Kind { Nothing, Zeroes, Copy };
-  Kind kind_ = Kind::Nothing;
-  tessalind::d2d::IntRect area_{};
-  std::optional<DxgiSurface::SharedRows> copy_;
+  tessalind::d2d::IntRect area_{};               // owed pixels: none, or zeroes unless copy_ says
+  std::optional<DxgiSurface::SharedRows> copy_;  // what they are owed, when a copy
 };
 
 }  // namespace tessalind::platform::d2d
